@@ -1,0 +1,36 @@
+include(GoogleTest)
+
+# pellum_add_test(<name> KIND <unit|component|browser|gui> LABELS <area>...
+#                 SOURCES <file>... [LIBS <target>...] [TIMEOUT <seconds>])
+#
+# Unit and component tests also run in the sanitizer build; browser and gui
+# tests (real Chromium, Qt windows) run only in the plain build.
+function(pellum_add_test name)
+  cmake_parse_arguments(T "" "KIND;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(NOT T_KIND MATCHES "^(unit|component|browser|gui)$")
+    message(FATAL_ERROR "pellum_add_test(${name}): KIND must be unit, component, browser or gui")
+  endif()
+  if(PELLUM_SANITIZE AND T_KIND MATCHES "^(browser|gui)$")
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  # apart from the program, so that files beside the program are not beside the tests
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} pellum_test_support GTest::gmock GTest::gtest_main)
+  set(env "PELLUM_TEST_KIND=${T_KIND}")
+  if(PELLUM_SANITIZE)
+    list(APPEND env
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  endif()
+  if(T_KIND STREQUAL "gui")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    PROPERTIES LABELS "${T_LABELS};${T_KIND}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,71 @@
+#include "platform/folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace pellum::platform {
+namespace {
+
+std::optional<std::filesystem::path> absolute_env(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+// XDG_DOWNLOAD_DIR="$HOME/Downloads" in user-dirs.dirs, as xdg-user-dirs writes it.
+std::optional<std::filesystem::path> xdg_download_dir(const std::filesystem::path& home) {
+    const auto config = user_config_folder();
+    if (!config) return std::nullopt;
+    std::ifstream in(*config / "user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_DOWNLOAD_DIR=\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) return home / std::filesystem::path(value.substr(5)).relative_path();
+        if (!value.empty() && value[0] == '/') return std::filesystem::path(value);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> home_folder() {
+    if (auto home = absolute_env("HOME")) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return std::filesystem::path(pw->pw_dir);
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> downloads_folder() {
+    const auto home = home_folder();
+    if (!home) return std::nullopt;
+    if (auto xdg = xdg_download_dir(*home)) return xdg;
+    return *home / "Downloads";
+}
+
+std::optional<std::filesystem::path> roaming_data_folder() {
+    if (auto data = absolute_env("XDG_DATA_HOME")) return data;
+    if (auto home = home_folder()) return *home / ".local" / "share";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> user_config_folder() {
+    if (auto config = absolute_env("XDG_CONFIG_HOME")) return config;
+    if (auto home = home_folder()) return *home / ".config";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> program_file() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    return exe;
+}
+
+}  // namespace pellum::platform

@@ -1,0 +1,148 @@
+#include "services/log.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "test_settings.h"
+
+namespace pellum::services {
+namespace {
+
+std::vector<std::string> crlf_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t pos; (pos = bytes.find("\r\n", start)) != std::string::npos; start = pos + 2)
+        lines.push_back(bytes.substr(start, pos - start));
+    EXPECT_EQ(start, bytes.size()) << "the file must end with CR LF";
+    return lines;
+}
+
+class Log : public ::testing::Test {
+protected:
+    void TearDown() override { set_log_stream_callback(nullptr); }
+    std::string log_bytes() { return test::read_file(settings_.settings().PATH_FULL_LOG); }
+    test::TestSettings settings_;
+};
+
+TEST(LogLine, HasTimeLevelAndMessage) {
+    EXPECT_EQ(format_log_line(9, 5, 7, "WAIT", "Menunggu"), "[09:05:07] [WAIT] Menunggu");
+    EXPECT_EQ(format_log_line(23, 59, 59, "", "x"), "[23:59:59] [] x");
+}
+
+struct LevelCase {
+    std::string passed;
+    std::string in_line;
+    std::string to_callback;
+};
+
+class LevelWords : public Log, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelWords, StandAsPassedAndReachTheCallbackUpperCased) {
+    const auto& c = GetParam();
+    std::string line, level;
+    set_log_stream_callback([&](const std::string& l, const std::string& lv) {
+        line = l;
+        level = lv;
+    });
+    catat_log("pesan", c.passed);
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\[\d\d:\d\d:\d\d\] \[)" + c.in_line + R"(\] pesan)")))
+        << line;
+    EXPECT_EQ(level, c.to_callback);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelWords,
+                         ::testing::Values(LevelCase{"info", "info", "INFO"}, LevelCase{"", "", "INFO"},
+                                           LevelCase{"SUCCESS", "SUCCESS", "SUCCESS"},
+                                           LevelCase{"Warn", "Warn", "WARN"}));
+
+TEST_F(Log, DefaultLevelIsInfo) {
+    testing::internal::CaptureStdout();
+    catat_log("tanpa level");
+    const auto out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("] [INFO] tanpa level\n"), std::string::npos) << out;
+}
+
+TEST_F(Log, EightThreadsLeaveEveryLineWholeWithCrLf) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i) catat_log("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    for (auto& th : threads) th.join();
+    const auto lines = crlf_lines(log_bytes());
+    ASSERT_EQ(lines.size(), 4000u);
+    std::set<std::string> seen;
+    const std::regex whole(R"(\[\d\d:\d\d:\d\d\] \[INFO\] thread (\d) line (\d+))");
+    for (const auto& l : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, whole)) << l;
+        seen.insert(m[1].str() + ":" + m[2].str());
+    }
+    EXPECT_EQ(seen.size(), 4000u);
+}
+
+TEST_F(Log, LineBreaksInsideTheMessageBecomeCrLfInTheFile) {
+    int calls = 0;
+    std::string received;
+    set_log_stream_callback([&](const std::string& l, const std::string&) {
+        ++calls;
+        received = l;
+    });
+    catat_log("baris satu\nbaris dua\r\nbaris tiga", "OK");
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(received.find("baris satu\nbaris dua"), std::string::npos);
+    const auto bytes = log_bytes();
+    EXPECT_NE(bytes.find("baris satu\r\nbaris dua\r\nbaris tiga\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
+}
+
+TEST_F(Log, AThrowingCallbackDoesNotStopTheFileWrite) {
+    set_log_stream_callback([](const std::string&, const std::string&) { throw std::runtime_error("page gone"); });
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(catat_log("tetap tercatat"));
+    const auto out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("ERR_LOG_SYSTEM"), std::string::npos);
+    EXPECT_NE(log_bytes().find("tetap tercatat\r\n"), std::string::npos);
+}
+
+TEST_F(Log, AFolderWhereTheFileShouldBeGivesOneConsoleLineThenRecovers) {
+    const auto& path = settings_.settings().PATH_FULL_LOG;
+    std::filesystem::create_directories(path);
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(catat_log("hilang"));
+    const auto out = testing::internal::GetCapturedStdout();
+    std::istringstream lines(out);
+    std::string line;
+    int errors = 0;
+    while (std::getline(lines, line))
+        if (line.rfind("[ERR_LOG_SYSTEM] Gagal tulis file: ", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 1) << out;
+
+    std::filesystem::remove(path);
+    catat_log("kembali");
+    const auto bytes = log_bytes();
+    EXPECT_EQ(bytes.find("hilang"), std::string::npos);
+    EXPECT_NE(bytes.find("[INFO] kembali\r\n"), std::string::npos);
+}
+
+TEST_F(Log, RecreatesADeletedDataFolder) {
+    catat_log("pertama");
+    std::filesystem::remove_all(settings_.settings().APP_DATA_DIR);
+    catat_log("kedua");
+    const auto bytes = log_bytes();
+    EXPECT_EQ(bytes.find("pertama"), std::string::npos);
+    EXPECT_NE(bytes.find("kedua"), std::string::npos);
+}
+
+TEST_F(Log, IsUtf8WithoutByteOrderMark) {
+    catat_log("Ringkasan ✅ Berhasil — 1721-A1", "DONE");
+    const auto bytes = log_bytes();
+    EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(bytes.find("Ringkasan ✅ Berhasil — 1721-A1\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellum::services
