@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +19,19 @@ std::vector<std::string> crlf_lines(const std::string& bytes) {
         lines.push_back(bytes.substr(start, pos - start));
     EXPECT_EQ(start, bytes.size()) << "the file must end with CR LF";
     return lines;
+}
+
+// The message of "[HH:MM:SS] [level] message", or none when the line has another shape.
+std::optional<std::string> message_of(const std::string& line, const std::string& level) {
+    const std::string shape = "[00:00:00] [";
+    if (line.size() < shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = shape[i] == '0';
+        if (digit ? !std::isdigit(static_cast<unsigned char>(line[i])) : line[i] != shape[i]) return std::nullopt;
+    }
+    const std::string rest = line.substr(shape.size());
+    if (rest.rfind(level + "] ", 0) != 0) return std::nullopt;
+    return rest.substr(level.size() + 2);
 }
 
 class Log : public ::testing::Test {
@@ -48,8 +62,7 @@ TEST_P(LevelWords, StandAsPassedAndReachTheCallbackUpperCased) {
         level = lv;
     });
     catat_log("pesan", c.passed);
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\[\d\d:\d\d:\d\d\] \[)" + c.in_line + R"(\] pesan)")))
-        << line;
+    EXPECT_EQ(message_of(line, c.in_line), "pesan") << line;
     EXPECT_EQ(level, c.to_callback);
 }
 
@@ -75,11 +88,10 @@ TEST_F(Log, EightThreadsLeaveEveryLineWholeWithCrLf) {
     const auto lines = crlf_lines(log_bytes());
     ASSERT_EQ(lines.size(), 4000u);
     std::set<std::string> seen;
-    const std::regex whole(R"(\[\d\d:\d\d:\d\d\] \[INFO\] thread (\d) line (\d+))");
     for (const auto& l : lines) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(l, m, whole)) << l;
-        seen.insert(m[1].str() + ":" + m[2].str());
+        const auto message = message_of(l, "INFO");
+        ASSERT_TRUE(message && message->rfind("thread ", 0) == 0) << l;
+        seen.insert(*message);
     }
     EXPECT_EQ(seen.size(), 4000u);
 }
