@@ -1,0 +1,126 @@
+#include "platform/linux/auto_proxy.h"
+
+#include <pacparser.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/linux/curl_support.h"
+
+namespace pellum::platform {
+namespace {
+
+constexpr std::size_t max_script_bytes = 1 << 20;
+
+struct CurlRelease {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* text = static_cast<std::string*>(user);
+    if (text->size() + size * count > max_script_bytes) return 0;
+    text->append(data, size * count);
+    return size * count;
+}
+
+// pacparser keeps one interpreter for the whole process.
+std::mutex& pacparser_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string pacparser_errors;
+
+int collect_pacparser_error(const char* fmt, va_list args) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, fmt, args);
+    if (pacparser_errors.size() < 2000) pacparser_errors += line;
+    return 0;
+}
+
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string fetch_auto_proxy_script(const std::string& script_url, const std::string& user_agent) {
+    const std::unique_ptr<CURL, CurlRelease> curl(curl_easy_init());
+    if (!curl) throw std::runtime_error("skrip auto-proxy: libcurl tidak tersedia");
+    std::string body;
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, script_url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");       // the script says which proxy to use: fetch it directly
+    curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NONE));  // never the user's logon
+    curl_easy_setopt(c, CURLOPT_USERAGENT, user_agent.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 5L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 15L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    apply_system_anchors(c);
+
+    const std::string where = address_for_text(script_url);
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK)
+        throw std::runtime_error("skrip auto-proxy dari " + where + " tidak dapat diambil: " +
+                                 (error[0] ? error : curl_easy_strerror(rc)));
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (script_url.rfind("file:", 0) != 0 && status != 200)
+        throw std::runtime_error("skrip auto-proxy dari " + where + " dijawab HTTP " + std::to_string(status));
+    if (body.empty()) throw std::runtime_error("skrip auto-proxy dari " + where + " kosong");
+    return body;
+}
+
+std::string run_auto_proxy_script(const std::string& script, const std::string& url) {
+    std::lock_guard lock(pacparser_mutex());
+    pacparser_errors.clear();
+    pacparser_set_error_printer(collect_pacparser_error);
+    if (!pacparser_init()) throw std::runtime_error("skrip auto-proxy: mesin skrip gagal dimulai");
+    struct Cleanup {
+        ~Cleanup() { pacparser_cleanup(); }
+    } cleanup;
+    if (!pacparser_parse_pac_string(script.c_str()))
+        throw std::runtime_error("skrip auto-proxy tidak dapat dibaca: " + one_line(pacparser_errors));
+    const std::string host = host_of(url);
+    const char* answer = pacparser_find_proxy(url.c_str(), host.c_str());
+    if (!answer) throw std::runtime_error("skrip auto-proxy gagal dijalankan: " + one_line(pacparser_errors));
+    return answer;
+}
+
+AutoProxyAnswer evaluate_auto_proxy(const std::string& url, const AutoProxySources& sources,
+                                    const std::string& user_agent) {
+    AutoProxyAnswer answer;
+    std::string errors;
+    auto try_script = [&](const std::string& script_url) {
+        try {
+            answer.proxy = run_auto_proxy_script(fetch_auto_proxy_script(script_url, user_agent), url);
+            if (answer.proxy == "DIRECT") answer.proxy.clear();
+            answer.answered = true;
+        } catch (const std::exception& e) {
+            if (!errors.empty()) errors += "; ";
+            errors += e.what();
+        }
+    };
+    if (sources.auto_detect) try_script(sources.detect_url);
+    if (!answer.answered && !sources.script_url.empty()) try_script(sources.script_url);
+    if (!answer.answered)
+        answer.error = errors.empty() ? "tidak ada skrip auto-proxy yang dikonfigurasi" : errors;
+    return answer;
+}
+
+}  // namespace pellum::platform
