@@ -1,0 +1,64 @@
+#pragma once
+// A stand-in for the tax portal on 127.0.0.1: our own pages with the portal's
+// component markup, a control endpoint to set what the pages show, and a log of
+// what the pages saw.
+//
+// Pages and their shared script live in pages/ and are read from disk on every
+// request, so a page can be edited without rebuilding. pages/routes.json maps
+// portal paths to page files. Each served page gets the current state as
+// `window.PORTAL_STATE`.
+//
+// Endpoints besides the pages:
+//   GET  /__fake/state          the state as JSON
+//   POST /__fake/state          JSON merge patch onto the state
+//   POST /__fake/event          a page reports what it saw: {"type": ..., ...}
+//   GET  /__fake/events         every event so far, in arrival order
+//   GET  /__fake/files/<name>   a download (state "files"), logged as "download"
+//   GET  /static/<file>         shared script and style from pages/
+// state "faults": {"<path>": {"status": 503, "delay_ms": 200}} answers or delays
+// any request for that path.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace pellum::fakes {
+
+class FakePortal {
+public:
+    // Listens on a free port of 127.0.0.1 at once; `initial_state` is merged
+    // over the defaults.
+    explicit FakePortal(const nlohmann::json& initial_state = nlohmann::json::object(),
+                        std::filesystem::path pages = default_pages_folder());
+    ~FakePortal();
+    FakePortal(const FakePortal&) = delete;
+    FakePortal& operator=(const FakePortal&) = delete;
+
+    int port() const;
+    std::string base_url() const;                 // "http://127.0.0.1:<port>"
+    std::string url(std::string_view path) const;  // base_url() + path
+
+    // JSON merge patch (RFC 7386): objects merge, null removes, the rest replaces.
+    void set_state(const nlohmann::json& patch);
+    nlohmann::json state() const;
+
+    std::vector<nlohmann::json> events() const;
+    std::vector<nlohmann::json> events(std::string_view type) const;
+    // Waits in real time until `count` events of `type` have arrived.
+    bool wait_for_events(std::string_view type, std::size_t count, std::chrono::milliseconds timeout) const;
+    void clear_events();
+
+    static std::filesystem::path default_pages_folder();
+    static nlohmann::json default_state();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pellum::fakes
