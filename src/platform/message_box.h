@@ -8,11 +8,14 @@ namespace pellum::platform {
 enum class BoxKind { question, info, warning, error };
 
 // yes: the user said Yes (or OK); declined: No, or the box was closed;
-// unavailable: no box could be shown at all.
+// unavailable: no box could be shown at all (the caller may try another way).
 enum class BoxAnswer { yes, declined, unavailable };
 
 // A blocking box that stands above every other window, the browser in full screen
-// included. Blocks only the calling thread; any thread may call it.
+// included. Blocks only the calling thread; any thread may call it. A question
+// shows Yes and No, a notice one OK button. Flags of the Windows box:
+// platform/message_box_flags.h. On Linux the box is a Qt box run on the GUI
+// thread (services/system_message_box.cpp), the caller waiting for its answer.
 class MessageBox {
 public:
     virtual ~MessageBox() = default;

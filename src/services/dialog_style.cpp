@@ -1,0 +1,58 @@
+#include "services/dialog_style.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace pellum::services {
+namespace {
+
+std::optional<Appearance> chosen_appearance;
+
+}  // namespace
+
+Appearance dialog_appearance() {
+    if (chosen_appearance) return *chosen_appearance;
+    return QApplication::palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
+}
+
+void set_dialog_appearance(std::optional<Appearance> appearance) { chosen_appearance = appearance; }
+
+QString pick(ColourPair pair) {
+    return QString::fromLatin1(dialog_appearance() == Appearance::dark ? pair.dark : pair.light);
+}
+
+QFont roboto(int pixel_size, bool bold) {
+    QFont font(QStringLiteral("Roboto"));
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* make_button(const QString& text, ButtonFill fill, const QFont& font, int width, int height) {
+    auto* button = new QPushButton(text);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    if (width > 0) button->setFixedWidth(width);
+    button->setFixedHeight(height);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #ffffff; border: none; border-radius: 6px; "
+                                         "padding: 0 8px; } QPushButton:hover { background: %2; }")
+                              .arg(QString::fromLatin1(fill.fill), QString::fromLatin1(fill.hover)));
+    return button;
+}
+
+QLabel* make_label(const QString& text, const QFont& font, ColourPair colour) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(pick(colour)));
+    return label;
+}
+
+QString rounded_background(const QString& object_name, ColourPair background, int radius) {
+    return QStringLiteral("#%1 { background: %2; border-radius: %3px; }").arg(object_name, pick(background)).arg(radius);
+}
+
+}  // namespace pellum::services
