@@ -1,0 +1,44 @@
+#include "webdriver/errors.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pellum::webdriver {
+namespace {
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// chromedriver reports a browser that has gone away as an "unknown error" too.
+bool names_lost_browser(const std::string& message) {
+    return contains(message, "not reachable") || contains(message, "disconnected") ||
+           contains(message, "browser has closed") || contains(message, "session deleted");
+}
+
+}  // namespace
+
+WebDriverError::WebDriverError(std::string code, const std::string& message)
+    : std::runtime_error(code + ": " + message), code_(std::move(code)) {}
+
+void throw_error_reply(const nlohmann::json& value, long http_status) {
+    std::string code = "unknown error";
+    std::string message = "HTTP " + std::to_string(http_status);
+    if (value.is_object()) {
+        if (value.contains("error") && value["error"].is_string()) code = value["error"].get<std::string>();
+        if (value.contains("message") && value["message"].is_string()) message = value["message"].get<std::string>();
+    }
+    // The first line says what happened; the rest is the driver's stack trace.
+    if (auto end = message.find('\n'); end != std::string::npos) message.resize(end);
+
+    if (code == "no such element") throw NoSuchElementError(code, message);
+    if (code == "stale element reference") throw StaleElementError(code, message);
+    if (code == "timeout" || code == "script timeout") throw TimeoutError(code, message);
+    if (code == "element click intercepted") throw ClickInterceptedError(code, message);
+    if (code == "element not interactable") throw NotInteractableError(code, message);
+    if (code == "session not created") throw SessionNotCreatedError(code, message);
+    if (code == "javascript error") throw ScriptError(code, message);
+    if (code == "invalid session id") throw InvalidSessionError(code, message);
+    if (code == "no such window") throw NoSuchWindowError(code, message);
+    if (names_lost_browser(message)) throw SessionGoneError(code, message);
+    throw WebDriverError(code, message);
+}
+
+}  // namespace pellum::webdriver

@@ -1,0 +1,104 @@
+#include "webdriver/program_lookup.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/processes.h"
+#include "platform/seam.h"
+
+namespace pellum::webdriver {
+namespace {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = ';';
+constexpr std::string_view kProgramSuffix = ".exe";
+#else
+constexpr char kPathSeparator = ':';
+constexpr std::string_view kProgramSuffix = "";
+#endif
+
+bool is_executable_file(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return false;
+    using std::filesystem::perms;
+    return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+std::string program_name(std::string_view name) {
+    std::string file(name);
+    if (!kProgramSuffix.empty() && !file.ends_with(kProgramSuffix)) file += kProgramSuffix;
+    return file;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_on_path(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    const std::string file = program_name(name);
+    std::string_view folders(path);
+    while (!folders.empty()) {
+        const auto end = folders.find(kPathSeparator);
+        const auto folder = folders.substr(0, end);
+        if (!folder.empty()) {
+            const auto candidate = std::filesystem::path(folder) / file;
+            if (is_executable_file(candidate)) return candidate;
+        }
+        if (end == std::string_view::npos) break;
+        folders.remove_prefix(end + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_in_folder(const std::filesystem::path& folder, std::string_view name) {
+    if (folder.empty()) return std::nullopt;
+    const auto candidate = folder / program_name(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec)) return std::nullopt;
+    return candidate;
+}
+
+std::optional<int> major_version_in(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!is_digit(text[i]) || (i > 0 && is_digit(text[i - 1]))) continue;
+        std::size_t j = i;
+        int major = 0;
+        while (j < text.size() && is_digit(text[j]) && major < 100000) major = major * 10 + (text[j++] - '0');
+        if (j + 1 < text.size() && text[j] == '.' && is_digit(text[j + 1])) return major;
+        i = j;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> major_version(const std::filesystem::path& program) {
+    std::error_code ec;
+    auto output = std::filesystem::temp_directory_path(ec);
+    if (ec) return std::nullopt;
+    output /= "pellum-version-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt";
+    auto& processes = platform::use<platform::Processes>();
+    int pid = 0;
+    try {
+        pid = processes.start({{program.string(), "--version"}, output, "version-probe"});
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    // Real time: this bounds a program, not a step in a page.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (processes.running(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (processes.running(pid)) processes.end(pid);
+    std::ifstream in(output, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::filesystem::remove(output, ec);
+    return major_version_in(text.str());
+}
+
+}  // namespace pellum::webdriver
