@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t header_block_limit = 16384;  // as much as the Windows path reads
 
 struct Transfer {
+    CURL* curl = nullptr;
     const SystemHttpChunkSink* sink = nullptr;
     std::size_t chunk_size = 0;
     SystemHttpHead head;
@@ -49,6 +50,11 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t total = size * count;
+    if (t->head.status == 0) {
+        long status = 0;
+        curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+        t->head.status = static_cast<int>(status);
+    }
     try {
         for (std::size_t offset = 0; offset < total; offset += t->chunk_size)
             (*t->sink)(std::string_view(data + offset, std::min(t->chunk_size, total - offset)), t->head);
@@ -83,11 +89,15 @@ public:
         if (!r.headers.empty()) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
         Transfer transfer;
+        transfer.curl = c;
         transfer.sink = &sink;
         transfer.chunk_size = chunk_size == 0 ? CURL_MAX_WRITE_SIZE : chunk_size;
         char error[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(c, CURLOPT_URL, address.c_str());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);  // as the Windows path does
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         if (r.method == "HEAD") curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
         if (!r.body.empty()) {

@@ -1,0 +1,23 @@
+#include "net/header_list.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace pellum::net {
+
+HeaderList merged_headers(HeaderList base, const HeaderList& extra) {
+    for (const auto& [name, value] : extra) {
+        const auto same = std::find_if(base.begin(), base.end(), [&](const auto& h) { return h.first == name; });
+        if (same != base.end()) same->second = value;
+        else base.emplace_back(name, value);
+    }
+    return base;
+}
+
+bool has_header_ci(const HeaderList& headers, std::string_view name) {
+    const std::string wanted(name);
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& h) { return ::strcasecmp(h.first.c_str(), wanted.c_str()) == 0; });
+}
+
+}  // namespace pellum::net

@@ -1,0 +1,12 @@
+# The transport's own tests (proxy discovery, trust store, stages, downloads).
+pellum_add_test(net_transport_unit_tests KIND unit LABELS net
+  SOURCES proxy_string_test.cpp proxy_resolver_test.cpp transport_parts_test.cpp
+  LIBS pellum_net)
+
+add_library(pellum_net_transport_rig STATIC transport_rig.cpp)
+target_include_directories(pellum_net_transport_rig PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(pellum_net_transport_rig PUBLIC pellum_netrig pellum_test_support)
+
+pellum_add_test(net_transport_tests KIND component LABELS net
+  SOURCES resilient_request_test.cpp
+  LIBS pellum_net pellum_net_transport_rig)
