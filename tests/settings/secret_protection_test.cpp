@@ -1,0 +1,137 @@
+#include "services/secret_protection.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "doubles.h"
+#include "platform/seam.h"
+#include "services/base64.h"
+#include "temp_folder.h"
+
+namespace pellum::services {
+namespace {
+
+using platform::MachineIdentity;
+using platform::Override;
+using platform::SecretProtector;
+
+std::string key_text(const Digest& d) { return std::string(reinterpret_cast<const char*>(d.data()), d.size()); }
+
+std::string sealed(std::string_view text) {
+    const std::string encoded = base64_encode(text);
+    return "SEAL:" + lower_hex(hmac_sha256(key_text(_get_local_hmac_key()), encoded)) + ":" + encoded;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class SecretProtection : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1); }
+    test::TempFolder tmp;
+    std::shared_ptr<test::FakeMachine> machine = std::make_shared<test::FakeMachine>();
+    Override<MachineIdentity> machine_override{machine};
+};
+
+TEST_F(SecretProtection, RoundTripKeepsTheTextAndTheFormIsAsciiBehindItsPrefix) {
+    for (const std::string text : {"123456:ABC-def_ghi", "rahasia Ñandú 😀"}) {
+        const std::string form = dpapi_encrypt_text(text);
+        ASSERT_TRUE(form.starts_with("DPAPI:")) << form;
+        for (char c : form) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+        EXPECT_EQ(form.find(text), std::string::npos);
+        EXPECT_EQ(dpapi_decrypt_text(form), text);
+        EXPECT_EQ(dpapi_decrypt_text(" \t" + form + "\r\n"), text);
+    }
+    EXPECT_NE(dpapi_encrypt_text("same"), dpapi_encrypt_text("same")) << "a fresh nonce every time";
+}
+
+TEST_F(SecretProtection, KeyLivesInTheUsersConfigFolderReadableByTheUserAlone) {
+    ASSERT_FALSE(dpapi_encrypt_text("x").empty());
+    struct stat st {};
+    ASSERT_EQ(::stat((tmp / "config" / "pellum" / "secret.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+}
+
+TEST_F(SecretProtection, AnotherUsersFormGivesTheEmptyText) {
+    const std::string form = dpapi_encrypt_text("123456:ABC");
+    ::setenv("XDG_CONFIG_HOME", (tmp / "other-user").c_str(), 1);
+    EXPECT_EQ(dpapi_decrypt_text(form), "");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "other-user" / "pellum" / "secret.key")) << "reading makes no key";
+}
+
+TEST_F(SecretProtection, AnAlteredFormGivesTheEmptyText) {
+    std::string blob = *base64_decode(dpapi_encrypt_text("123456:ABC").substr(6));
+    blob[blob.size() / 2] ^= 1;
+    EXPECT_EQ(dpapi_decrypt_text("DPAPI:" + base64_encode(blob)), "");
+}
+
+TEST_F(SecretProtection, DecryptsEveryStoredForm) {
+    Override<SecretProtector> protector(std::make_shared<test::ReversingProtector>());
+    const std::string good_seal = sealed("123:seal");
+    const std::string tag = good_seal.substr(5, 64);
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string expected;
+    } cases[] = {
+        {"empty", "", ""},
+        {"blanks only", "  \t ", ""},
+        {"plain", "  123:plain \n", "123:plain"},
+        {"protected", "DPAPI:" + base64_encode("rev:tset"), "test"},
+        {"protected, blanks around", "  DPAPI:" + base64_encode("rev:tset") + " ", "test"},
+        {"protected, stray characters skipped", "DPAPI:" + base64_encode("rev:tset").insert(3, "\n*"), "test"},
+        {"protected, bad Base64", "DPAPI:abc", ""},
+        {"protected, not ours", "DPAPI:" + base64_encode("other blob"), ""},
+        {"protected, not UTF-8", "DPAPI:" + base64_encode("rev:\xff\xfe"), ""},
+        {"lower-case prefix is plain", "dpapi:" + base64_encode("rev:tset"), "dpapi:" + base64_encode("rev:tset")},
+        {"sealed", good_seal, "123:seal"},
+        {"sealed, upper-case tag", "SEAL:" + upper(tag) + good_seal.substr(69), ""},
+        {"sealed, wrong tag", "SEAL:" + std::string(64, '0') + good_seal.substr(69), ""},
+        {"sealed, two parts", "SEAL:" + tag, ""},
+        {"sealed, colon in the Base64 part", sealed("a") + ":", ""},
+        {"sealed, not UTF-8", sealed("\xc3\x28"), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dpapi_decrypt_text(c.stored), c.expected) << c.name;
+}
+
+TEST_F(SecretProtection, ASealedValueDiesWithAChangeOfHostName) {
+    const std::string value = sealed("123:seal");
+    EXPECT_EQ(dpapi_decrypt_text(value), "123:seal");
+    machine->host = "KANTOR-PC-2";
+    EXPECT_EQ(dpapi_decrypt_text(value), "");
+}
+
+TEST_F(SecretProtection, WithoutProtectionNothingReadableIsProduced) {
+    Override<SecretProtector> protector(std::make_shared<test::UnavailableProtector>());
+    for (const char* text : {"123:abc", "x", " "}) EXPECT_EQ(dpapi_encrypt_text(text), "") << text;
+    EXPECT_EQ(dpapi_encrypt_text(""), "");
+}
+
+TEST_F(SecretProtection, MachineIdentifierFallsBackInOrder) {
+    EXPECT_EQ(_get_machine_registry_guid(), "4c4c4544-0042-3510-8052-b4c04f4e4b31");
+    machine->guid = "  \t";
+    EXPECT_EQ(_get_machine_registry_guid(), std::to_string(0x0242ac110002ULL));
+    const Digest from_mac = _get_local_hmac_key();
+    EXPECT_EQ(_get_local_hmac_key(), from_mac) << "the same key at every call";
+    machine->mac.reset();
+    EXPECT_EQ(_get_machine_registry_guid().size(), 18u);
+    EXPECT_NE(_get_local_hmac_key(), from_mac);
+}
+
+TEST_F(SecretProtection, SealingKeyDependsOnEveryPartOfTheSeed) {
+    const Digest base = _get_local_hmac_key();
+    machine->os = "Linux";
+    const Digest other_os = _get_local_hmac_key();
+    machine->os = "Windows";
+    machine->guid = "other";
+    EXPECT_NE(base, other_os);
+    EXPECT_NE(base, _get_local_hmac_key());
+}
+
+}  // namespace
+}  // namespace pellum::services
