@@ -56,12 +56,14 @@ void TransportRig::set_pac(const std::string& script) {
 }
 
 void TransportRig::add_routes(httplib::Server& server) {
-    server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // recorded before the answer goes out, so a test sees it once its request returns
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         SeenRequest seen{req.method, req.target, req.body, req.get_header_value("Content-Type"),
                          req.get_header_value("User-Agent"), req.get_header_value("Authorization"),
                          static_cast<int>(req.get_header_value_count("Content-Type"))};
         std::lock_guard guard(lock_);
         seen_.push_back(std::move(seen));
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {

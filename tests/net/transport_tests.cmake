@@ -10,3 +10,11 @@ target_link_libraries(pellum_net_transport_rig PUBLIC pellum_netrig pellum_test_
 pellum_add_test(net_transport_tests KIND component LABELS net
   SOURCES resilient_request_test.cpp
   LIBS pellum_net pellum_net_transport_rig)
+
+pellum_add_test(net_download_tests KIND component LABELS net
+  SOURCES stream_download_test.cpp
+  LIBS pellum_net pellum_net_transport_rig)
+
+pellum_add_test(net_auto_proxy_tests KIND component LABELS net
+  SOURCES auto_proxy_test.cpp
+  LIBS pellum_net pellum_net_transport_rig)

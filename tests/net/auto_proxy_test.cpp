@@ -1,0 +1,187 @@
+// Auto-proxy scripts and the desktop's proxy settings on Linux, against scripts
+// served on 127.0.0.1 and GNOME settings in GSettings' memory backend.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "net/proxy_resolver.h"
+#include "net/resilient_request.h"
+#include "platform/linux/auto_proxy.h"
+#include "platform/linux/gnome_proxy_settings.h"
+#include "platform/proxy_discovery.h"
+#include "platform/seam.h"
+#include "test_settings.h"
+#include "transport_rig.h"
+
+namespace pellum::platform {
+namespace {
+
+using net::test::TransportRig;
+
+constexpr const char* agent = "Mozilla/5.0 PellumByDravo/26.12.2";
+
+std::string proxy_script(const std::string& proxy_for_marked) {
+    return "function FindProxyForURL(url, host) {\n"
+           "  if (shExpMatch(url, \"*via-proxy*\")) return \"PROXY " + proxy_for_marked + "; DIRECT\";\n"
+           "  if (host == \"intranet\") return \"DIRECT\";\n"
+           "  return \"DIRECT\";\n"
+           "}\n";
+}
+
+class AutoProxy : public ::testing::Test {
+protected:
+    void SetUp() override { rig.forget_seen(); }
+    TransportRig& rig = TransportRig::get();
+    std::string dead_address(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(rig.dead_port()) + path;
+    }
+};
+
+TEST_F(AutoProxy, ScriptAnswersForTheWholeAddress) {
+    rig.set_pac(proxy_script("10.0.0.1:8080"));
+    const AutoProxySources sources{false, rig.http("/proxy.pac")};
+    const AutoProxyAnswer marked = evaluate_auto_proxy("https://service.example/via-proxy?x=1", sources, agent);
+    EXPECT_TRUE(marked.answered) << marked.error;
+    EXPECT_EQ(marked.proxy, "PROXY 10.0.0.1:8080; DIRECT");
+    const AutoProxyAnswer direct = evaluate_auto_proxy("https://service.example/other", sources, agent);
+    EXPECT_TRUE(direct.answered);
+    EXPECT_EQ(direct.proxy, "");
+    ASSERT_FALSE(rig.seen().empty());
+    EXPECT_EQ(rig.seen()[0].user_agent, agent);
+}
+
+TEST_F(AutoProxy, AutoDetectionComesFirstThenTheScriptAddress) {
+    rig.set_pac(proxy_script("10.0.0.2:3128"));
+    AutoProxySources sources{true, rig.http("/proxy.pac"), rig.http("/proxy.pac")};
+    EXPECT_EQ(evaluate_auto_proxy("http://x.example/via-proxy", sources, agent).proxy, "PROXY 10.0.0.2:3128; DIRECT");
+    EXPECT_EQ(rig.seen().size(), 1u);  // detection answered: the script address was not fetched
+    sources.detect_url = dead_address("/wpad.dat");
+    const AutoProxyAnswer answer = evaluate_auto_proxy("http://x.example/via-proxy", sources, agent);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.proxy, "PROXY 10.0.0.2:3128; DIRECT");
+}
+
+TEST_F(AutoProxy, FailuresAreReportedNotTakenAsDirect) {
+    rig.set_pac("");  // the server answers 404
+    const AutoProxySources both{true, rig.http("/proxy.pac?secret=1"), dead_address("/wpad.dat")};
+    const AutoProxyAnswer answer = evaluate_auto_proxy("https://service.example/", both, agent);
+    EXPECT_FALSE(answer.answered);
+    EXPECT_NE(answer.error.find("HTTP 404"), std::string::npos) << answer.error;
+    EXPECT_NE(answer.error.find(dead_address("")), std::string::npos) << answer.error;
+    EXPECT_EQ(answer.error.find("secret"), std::string::npos);
+    EXPECT_EQ(answer.error.find("wpad.dat"), std::string::npos);
+
+    rig.set_pac("function FindProxyForURL(url, host) { return ");
+    const AutoProxyAnswer broken = evaluate_auto_proxy("https://service.example/", {false, rig.http("/proxy.pac")}, agent);
+    EXPECT_FALSE(broken.answered);
+    EXPECT_NE(broken.error.find("tidak dapat dibaca"), std::string::npos) << broken.error;
+
+    EXPECT_FALSE(evaluate_auto_proxy("https://service.example/", {}, agent).answered);
+}
+
+TEST_F(AutoProxy, ScriptIsFetchedWithoutTheUsersCredentials) {
+    const AutoProxyAnswer answer =
+        evaluate_auto_proxy("https://service.example/", {false, rig.http("/needs-login.pac")}, agent);
+    EXPECT_FALSE(answer.answered);
+    EXPECT_NE(answer.error.find("HTTP 401"), std::string::npos) << answer.error;
+    const auto seen = rig.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].authorization, "");
+}
+
+TEST_F(AutoProxy, ScriptOverHttpsIsVerified) {
+    rig.set_pac(proxy_script("10.0.0.3:1"));
+    EXPECT_TRUE(evaluate_auto_proxy("http://a.example/via-proxy", {false, rig.https("/proxy.pac")}, agent).answered);
+    const AutoProxyAnswer stranger =
+        evaluate_auto_proxy("http://a.example/via-proxy", {false, rig.stranger_https("/proxy.pac")}, agent);
+    EXPECT_FALSE(stranger.answered);
+    EXPECT_NE(stranger.error.find("SSL"), std::string::npos) << stranger.error;
+}
+
+// GNOME's settings, written into GSettings' memory backend by the test.
+class GnomeProxySettings : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::setenv("GSETTINGS_BACKEND", "memory", 1); }
+
+    void SetUp() override {
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.system.proxy", TRUE) : nullptr;
+        if (!schema) GTEST_SKIP() << "the GNOME proxy schema is not installed";
+        g_settings_schema_unref(schema);
+        settings = g_settings_new("org.gnome.system.proxy");
+    }
+    void TearDown() override {
+        if (!settings) return;
+        for (const char* child : {"http", "https", "socks"}) {
+            GSettings* c = g_settings_get_child(settings, child);
+            g_settings_reset(c, "host");
+            g_settings_reset(c, "port");
+            g_object_unref(c);
+        }
+        for (const char* key : {"mode", "autoconfig-url", "ignore-hosts"}) g_settings_reset(settings, key);
+        g_object_unref(settings);
+    }
+    void set_child(const char* child, const char* host, int port) {
+        GSettings* c = g_settings_get_child(settings, child);
+        g_settings_set_string(c, "host", host);
+        g_settings_set_int(c, "port", port);
+        g_object_unref(c);
+    }
+
+    GSettings* settings = nullptr;
+};
+
+TEST_F(GnomeProxySettings, ManualProxiesWithIgnoredHostsAsBypassList) {
+    g_settings_set_string(settings, "mode", "manual");
+    set_child("http", "proxy.corp", 8080);
+    set_child("https", "secure.corp", 8443);
+    set_child("socks", "socks.corp", 1080);
+    const char* ignored[] = {"localhost", "*.corp.example", nullptr};
+    g_settings_set_strv(settings, "ignore-hosts", ignored);
+    const auto config = read_gnome_proxy_settings();
+    ASSERT_TRUE(config);
+    EXPECT_FALSE(config->auto_detect);
+    EXPECT_EQ(config->proxy, "http=proxy.corp:8080;https=secure.corp:8443;socks=socks.corp:1080");
+    EXPECT_EQ(config->bypass, "localhost;*.corp.example");
+}
+
+TEST_F(GnomeProxySettings, AutomaticWithScriptAddressOrDetection) {
+    g_settings_set_string(settings, "mode", "auto");
+    g_settings_set_string(settings, "autoconfig-url", "http://config.corp/proxy.pac");
+    auto config = read_gnome_proxy_settings();
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->auto_config_url, "http://config.corp/proxy.pac");
+    EXPECT_FALSE(config->auto_detect);
+    g_settings_set_string(settings, "autoconfig-url", "");
+    config = read_gnome_proxy_settings();
+    EXPECT_TRUE(config->auto_detect);
+    EXPECT_TRUE(config->proxy.empty());
+}
+
+TEST_F(GnomeProxySettings, NoneMeansDirectEvenWithHostsLeftOver) {
+    g_settings_set_string(settings, "mode", "none");
+    set_child("http", "proxy.corp", 8080);
+    const auto config = read_gnome_proxy_settings();
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(config->proxy.empty());
+    EXPECT_TRUE(config->auto_config_url.empty());
+    EXPECT_FALSE(config->auto_detect);
+}
+
+TEST_F(GnomeProxySettings, ARequestGoesThroughTheProxyTheDesktopsScriptNames) {
+    pellum::test::TestSettings program_settings;
+    TransportRig& rig = TransportRig::get();
+    auto& proxy = rig.open_proxy();
+    rig.set_pac("function FindProxyForURL(url, host) { return \"PROXY " + proxy.address() + "\"; }");
+    g_settings_set_string(settings, "mode", "auto");
+    g_settings_set_string(settings, "autoconfig-url", rig.http("/proxy.pac").c_str());
+    net::clear_proxy_cache();
+    const net::CompatResponse r = net::resilient_request("GET", rig.http("/ok?through=script"));
+    EXPECT_EQ(r.text(), "hello");
+    EXPECT_NE(proxy.log().find("/ok?through=script"), std::string::npos);
+    net::clear_proxy_cache();
+}
+
+}  // namespace
+}  // namespace pellum::platform
