@@ -113,6 +113,9 @@ FakePublisher::FakePublisher(Transport transport) : impl_(std::make_unique<Impl>
         impl_->server = std::make_unique<httplib::Server>();
     }
     if (!impl_->server->is_valid()) throw std::runtime_error("fake publisher: server not valid");
+    // One request per connection: a kept-alive connection would hold stop() for the
+    // server's whole keep-alive time-out.
+    impl_->server->set_keep_alive_max_count(1);
     impl_->routes();
     impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("fake publisher: no free port on 127.0.0.1");
