@@ -1,0 +1,174 @@
+#include "modules/download_mission_frame.h"
+
+#include <memory>
+
+#include "config/progress_text.h"
+#include "config/settings.h"
+#include "modules/mission_periods.h"
+#include "platform/clock.h"
+#include "portal/browser_startup.h"
+#include "portal/downloaded_files.h"
+#include "portal/login.h"
+#include "portal/navigation.h"
+#include "services/log.h"
+#include "services/telegram.h"
+#include "webdriver/errors.h"
+
+namespace pellum::modules {
+namespace {
+
+constexpr const char* kScrollToCentre = "arguments[0].scrollIntoView({block: 'center', inline: 'nearest'});";
+constexpr const char* kScriptClick = "arguments[0].click();";
+
+void log_optional(const std::optional<std::string>& text) {
+    if (text) services::catat_log(*text, "INFO");
+}
+
+// What tells one table page from the next: the paginator's current page and the
+// first row. A Next that leaves both unchanged has not moved.
+std::string page_signature(webdriver::Session& driver) {
+    const auto seen = driver.execute(
+        "const page = document.querySelector('.p-paginator .p-paginator-page.p-highlight');"
+        "const row = document.querySelector('tbody tr');"
+        "return (page ? page.textContent.trim() : '') + '\\n' + (row ? row.innerText : '');");
+    return seen.is_string() ? seen.get<std::string>() : std::string();
+}
+
+// True when the table moved to a next page.
+bool next_page(webdriver::Session& driver, webdriver::BrowserWait& wait, const DownloadMissionSlots& slots) {
+    try {
+        const auto button = driver.find(webdriver::By::xpath(slots.next_button_xpath));
+        const auto classes = button.attribute("class").value_or("");
+        if (classes.find("p-disabled") != std::string::npos || button.attribute("disabled")) {
+            log_optional(slots.last_page_text);
+            return false;
+        }
+        if (slots.scroll_next_and_wait_overlays) driver.execute(kScrollToCentre, {button});
+        driver.execute(kScriptClick, {button});
+        log_optional(slots.moving_text);
+        if (slots.scroll_next_and_wait_overlays) {
+            wait.until_invisible(webdriver::By::css(".p-datatable-loading-overlay"));
+            wait.until_invisible(webdriver::By::css(".p-component-overlay"));
+        }
+        platform::pause_seconds(2);
+        return true;
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+        log_optional(slots.single_page_text);
+        return false;
+    }
+}
+
+void page_loop(webdriver::Session& driver, webdriver::BrowserWait& wait, const DownloadMissionSlots& slots,
+               const std::string& masa_str, int& sukses_total) {
+    std::optional<std::string> previous_page;
+    for (int hal = 1;; ++hal) {
+        slots.page_start(hal, masa_str);
+        if (!slots.table_ready(driver, wait)) {
+            services::catat_log(slots.no_data_text, "INFO");
+            return;
+        }
+        auto signature = page_signature(driver);
+        if (previous_page && signature == *previous_page) {
+            services::catat_log("Halaman " + std::to_string(hal) +
+                                    " sama dengan halaman sebelumnya: tombol Next tidak berpindah, masa ini selesai.",
+                                "WARN");
+            return;
+        }
+        previous_page = std::move(signature);
+        sukses_total += slots.page_pass(driver, wait, masa_str, sukses_total);
+        if (!next_page(driver, wait, slots)) return;
+    }
+}
+
+void run_periods(webdriver::Session& driver, webdriver::BrowserWait& wait, const DownloadMissionSlots& slots,
+                 const std::vector<std::string>& list_bulan, int& sukses_total) {
+    std::vector<std::string> target_masa;
+    for (const auto& month : bulan_misi(list_bulan)) target_masa.push_back(slots.period_label(month));
+
+    for (const auto& masa_str : target_masa) {
+        slots.period_start(masa_str);
+        try {
+            if (!slots.select_period(driver, wait, masa_str)) continue;
+            page_loop(driver, wait, slots, masa_str, sukses_total);
+        } catch (const webdriver::SessionGoneError&) {
+            throw;
+        } catch (const std::exception& e) {
+            services::catat_log(slots.period_error_prefix(masa_str) + e.what(), "ERR");
+            driver.refresh();
+            platform::pause_seconds(3);
+        }
+    }
+}
+
+}  // namespace
+
+void jalankan_misi_download(const DownloadMissionSlots& slots, const std::vector<std::string>& list_bulan,
+                            const CallbackFinish& callback_finish) {
+    bool callback_done = false;
+    auto finish = [&] {
+        if (callback_done) return;
+        callback_done = true;
+        if (callback_finish) callback_finish();
+    };
+    std::unique_ptr<webdriver::Session> driver;
+    int sukses_total = 0;
+    bool is_error_or_cancel = false;
+    try {
+        for (const auto& [text, level] : slots.start_lines) services::catat_log(text, level);
+        services::kirim_telegram(slots.telegram_start);
+        config::set_progress_text(slots.progress_browser);
+        try {
+            // A fresh browser finishes none of an earlier run's downloads.
+            portal::lupakan_unduhan_tertunda(config::settings().FOLDER_DOWNLOAD);
+            driver = portal::setup_browser_pdf();
+            driver->get(config::settings().URL_LOGIN);
+            webdriver::BrowserWait wait(*driver, slots.wait_timeout_seconds);
+            portal::login_semi_otomatis(*driver, wait);
+            portal::navigasi_paksa(*driver, slots.page_url);
+            if (slots.one_time_setup) slots.one_time_setup(*driver, wait);
+            run_periods(*driver, wait, slots, list_bulan, sukses_total);
+            services::catat_log(slots.done_line(sukses_total), "DONE");
+            config::set_progress_text(slots.done_progress);
+            if (slots.done_telegram) services::kirim_telegram(slots.done_telegram(sukses_total));
+        } catch (const std::exception& e) {
+            is_error_or_cancel = true;
+            const std::string failure = e.what();
+            if (failure.find("Cancel") != std::string::npos) {
+                services::catat_log(slots.cancel_line, "STOP");
+                config::set_progress_text(slots.cancel_progress);
+            } else {
+                services::catat_log(slots.system_error_prefix + failure, "ERR");
+                config::set_progress_text("Error Sistem: " + failure);
+                services::kirim_telegram(slots.system_error_telegram_prefix + failure);
+            }
+        }
+        if (driver) {
+            try {
+                driver->quit();
+            } catch (...) {
+            }
+        }
+        if (sukses_total > 0 && !is_error_or_cancel && slots.hand_over) {
+            callback_done = true;  // the recap calls it now
+            try {
+                slots.hand_over(sukses_total, callback_finish);
+            } catch (const std::exception& e) {
+                services::catat_log(std::string("Gagal menjalankan Auto-Rekap: ") + e.what(), "ERR");
+                if (callback_finish) callback_finish();
+            }
+        }
+    } catch (...) {
+        // Nothing may escape a mission thread; the steps above already reported.
+    }
+    if (driver) {
+        try {
+            driver->quit();
+        } catch (...) {
+        }
+    }
+    finish();
+}
+
+}  // namespace pellum::modules

@@ -1,0 +1,215 @@
+#include "modules/pdf_faktur_keluaran.h"
+
+#include "config/progress_text.h"
+#include "config/settings.h"
+#include "modules/slip_page_pass.h"
+#include "modules/slip_table_waits.h"
+#include "platform/clock.h"
+#include "portal/downloaded_files.h"
+#include "portal/xpath_text.h"
+#include "services/log.h"
+#include "webdriver/errors.h"
+#include "webdriver/keys.h"
+
+namespace pellum::modules::pdf_faktur_keluaran {
+namespace {
+
+using webdriver::By;
+
+constexpr const char* kScriptClick = "arguments[0].click();";
+
+std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
+
+SlipDownloadProfile make_profile() {
+    SlipDownloadProfile p;
+    p.cells = {".//td[4]", ".//td[6]"};
+    p.stem = [](const std::string& masa, const std::string& tahun, const std::vector<std::string>& cells) {
+        return clean(masa) + " - " + tahun + " - " + clean(cells[0]) + " - " + clean(cells[1]);
+    };
+    p.fallback_stem = [](const std::string& masa, const std::string& tahun, int row) {
+        return "FakturKeluaran_" + masa + "_" + tahun + "_Baris" + std::to_string(row);
+    };
+    p.skip_text = [](const std::string&) { return std::string("File sudah ada (Skip)"); };
+    p.icon_fallback = true;
+    p.file_wait_seconds = 60;
+    p.file_timeout_text = "Timeout: File tidak muncul";
+    p.timeout_failure = [](const std::string& msg, const std::string&) { return "Gagal: " + msg; };
+    p.waits_for_component_overlay = false;
+    p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
+        return "Download Faktur Keluaran (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" +
+               std::to_string(total) + ".\nTotal sukses keseluruhan: " + std::to_string(obtained);
+    };
+    p.ok_line = [](int row, int, const std::string& msg) { return "[" + std::to_string(row) + "] OK: " + msg; };
+    p.failure_line = [](int row, int, const std::string& msg) {
+        return "[" + std::to_string(row) + "] Gagal: " + msg;
+    };
+    p.retry_announcement = [](int count) { return "Retry " + std::to_string(count) + " item..."; };
+    p.announce_retry_before_pause = false;
+    p.log_retried_rows = false;
+    return p;
+}
+
+// Runs one step of the period selection; an ordinary failure is logged with
+// `prefix` and the failure text. A browser that is gone ends the mission.
+template <class Step>
+bool attempt(Step&& step, const std::string& prefix, const char* level) {
+    try {
+        step();
+        return true;
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        services::catat_log(prefix + e.what(), level);
+        return false;
+    }
+}
+
+void reset_filters(webdriver::Session& driver) {
+    services::catat_log("Mereset Filter...", "INFO");
+    attempt(
+        [&] {
+            driver.execute(kScriptClick, {driver.find(By::xpath("//button[.//span[contains(@class, 'pi-filter-slash')]]"))});
+            platform::pause_seconds(2);
+        },
+        "Gagal Reset Filter: ", "WARN");
+}
+
+bool enter_year(webdriver::BrowserWait& wait, const std::string& tahun) {
+    return attempt(
+        [&] {
+            const auto input = wait.until_clickable(By::xpath("//*[@id='filterTaxInvoiceYear']//input"));
+            input.click();
+            platform::pause_seconds(0.5);
+            input.send_keys(std::string(webdriver::keys::CONTROL) + "a");
+            platform::pause_seconds(0.1);
+            input.send_keys(webdriver::keys::DELETE);
+            platform::pause_seconds(0.2);
+            for (char c : tahun) {
+                input.send_keys(std::string(1, c));
+                platform::pause_seconds(0.2);
+            }
+            input.send_keys(webdriver::keys::TAB);
+            services::catat_log("Input Tahun Berhasil (Target ID): " + tahun, "INFO");
+        },
+        "Gagal input Tahun: ", "ERR");
+}
+
+// Ticks APPROVED only when it is not ticked already: a second click would untick it.
+void tick_approved(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    try {
+        const auto box =
+            wait.until_clickable(By::xpath("//li[contains(., 'APPROVED')]//div[contains(@class, 'p-checkbox-box')]"));
+        if (box.attribute("class").value_or("").find("p-highlight") == std::string::npos)
+            driver.execute(kScriptClick, {box});
+        services::catat_log("Status APPROVED dipilih.", "OK");
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+        services::catat_log("Gagal centang APPROVED", "WARN");
+    }
+}
+
+void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    attempt(
+        [&] {
+            services::catat_log("Setting Status...", "INFO");
+            driver.execute(kScriptClick, {driver.find(By::xpath("//div[contains(@class, 'p-multiselect-trigger')]"))});
+            platform::pause_seconds(1);
+            tick_approved(driver, wait);
+            driver.find(By::tag_name("body")).click();
+        },
+        "Gagal set Status: ", "WARN");
+}
+
+bool pick_month(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
+    return attempt(
+        [&] {
+            driver.execute(kScriptClick,
+                           {driver.find(By::xpath("//p-dropdown[.//input[@placeholder='Pilih Masa Pajak']]"
+                                                  "//div[contains(@class, 'p-dropdown-trigger')]"))});
+            platform::pause_seconds(0.5);
+            wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))).click();
+        },
+        "Gagal set Bulan " + masa_str + ": ", "SKIP");
+}
+
+void refresh_list(webdriver::Session& driver) {
+    services::catat_log("Refreshing...", "EXEC");
+    attempt(
+        [&] {
+            driver.execute(kScriptClick, {driver.find(By::xpath("//button[.//span[contains(@class, 'pi-refresh')]]"))});
+            platform::pause_seconds(3);
+        },
+        "Gagal Refresh: ", "WARN");
+}
+
+DownloadMissionSlots make_slots(const std::string& tahun) {
+    DownloadMissionSlots s;
+    s.start_lines = {{"Misi: Download PDF Faktur Keluaran", "INIT"}};
+    s.telegram_start = "🚀 *MISI DIMULAI*\nDownload PDF Faktur Keluaran (Tahun " + tahun + ").";
+    s.progress_browser = "Sedang membuka browser dan login Coretax...";
+    s.wait_timeout_seconds = 15;
+    s.page_url = config::settings().PORTAL_BASE_URL + "/e-invoice-portal/id-ID/output-tax";
+    s.period_label = [](const std::string& month) { return month; };
+    s.period_start = [tahun](const std::string& masa) {
+        services::catat_log("=== Proses Masa: " + masa + " " + tahun + " ===", "LOOP");
+        config::set_progress_text("Sedang memproses Masa Pajak: " + masa + "...");
+    };
+    s.select_period = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
+        return pilih_masa(driver, wait, masa, tahun);
+    };
+    s.page_start = [](int hal, const std::string& masa) {
+        services::catat_log("Hal " + std::to_string(hal) + " (" + masa + ")", "INFO");
+        config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
+    };
+    s.table_ready = [](webdriver::Session& driver, webdriver::BrowserWait& wait) {
+        return tunggu_tabel_siap(driver, wait, profil());
+    };
+    s.page_pass = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa,
+                          int current_count) {
+        return proses_halaman_saat_ini(driver, wait, masa, tahun, current_count, profil());
+    };
+    s.no_data_text = "Data kosong/selesai.";
+    s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
+    s.scroll_next_and_wait_overlays = false;
+    s.period_error_prefix = [](const std::string& masa) { return "Err " + masa + ": "; };
+    s.done_line = [](int total) { return "Selesai Semua. Total PDF: " + std::to_string(total); };
+    s.done_progress = "Misi Faktur Keluaran Selesai.";
+    s.done_telegram = [](int total) {
+        return "✅ *MISI SELESAI*\nDownload PDF Faktur Keluaran telah rampung! (" + std::to_string(total) +
+               " file berhasil diunduh).";
+    };
+    s.cancel_line = "Misi dibatalkan.";
+    s.cancel_progress = "Dibatalkan User.";
+    s.system_error_prefix = "System Error: ";
+    s.system_error_telegram_prefix = "❌ *SISTEM ERROR*\nMisi Faktur Keluaran terhenti karena:\n";
+    return s;
+}
+
+}  // namespace
+
+const SlipDownloadProfile& profil() {
+    static const SlipDownloadProfile profile = make_profile();
+    return profile;
+}
+
+bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
+                const std::string& tahun) {
+    reset_filters(driver);
+    // A month whose year could not be entered is skipped: its PDFs would be named
+    // with a year they may not belong to.
+    if (!enter_year(wait, tahun)) return false;
+    set_status(driver, wait);
+    if (!pick_month(driver, wait, masa_str)) return false;
+    refresh_list(driver);
+    services::catat_log("Menunggu Tabel...", "WAIT");
+    platform::pause_seconds(3);
+    return true;
+}
+
+void jalankan_download_pdf_faktur_keluaran(const std::string& tahun, const std::vector<std::string>& list_bulan,
+                                           const CallbackFinish& callback_finish) {
+    jalankan_misi_download(make_slots(tahun), list_bulan, callback_finish);
+}
+
+}  // namespace pellum::modules::pdf_faktur_keluaran
