@@ -1,0 +1,47 @@
+#pragma once
+// Downloads the browser saves into the output folder: clearing leftovers,
+// cleaning name parts, and taking the PDF of one click under a name of our own.
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pellum::portal {
+
+// The full paths of the entries directly inside a folder, taken before a click.
+using FolderSnapshot = std::set<std::filesystem::path>;
+FolderSnapshot ambil_snapshot_folder(const std::filesystem::path& folder);
+
+// Deletes partial downloads (*.tmp, then *.crdownload) that the browser has
+// given up: files no process holds open and that have not changed for a few
+// seconds. A download still being written is left alone.
+void hapus_file_sampah(const std::filesystem::path& folder);
+
+// A text from the portal as a file-name part: "/" and "\" become "-", the
+// characters < > : " | ? * are dropped, blanks at both ends trimmed.
+// "TanpaData" for an empty text or none.
+std::string bersihkan_nama_file(std::string_view teks);
+std::string bersihkan_nama_file(const std::optional<std::string>& teks);
+
+// The failure text when new PDFs appeared but none can be told to be this
+// click's: an earlier click's download was still outstanding.
+inline constexpr std::string_view kFileTidakPasti = "File baru tidak bisa dipastikan milik baris ini";
+
+// Waits until the PDF of the click made after `set_file_awal` was taken has
+// been written, and moves it to `folder`/`nama_baru_lengkap`.pdf, or when that
+// name is taken to `nama_baru_lengkap`_<Unix seconds>.pdf; an existing file is
+// never replaced. (true, new file name) or (false, "Timeout"), or
+// (false, kFileTidakPasti) when a late download of an earlier click may be
+// among the new files, which are then left under the browser's names.
+std::pair<bool, std::string> tunggu_file_baru_dan_rename(const std::filesystem::path& folder,
+                                                         const FolderSnapshot& set_file_awal,
+                                                         const std::string& nama_baru_lengkap, double timeout = 60);
+
+// Forgets the downloads still owed to earlier clicks in `folder`; for a new
+// mission, whose fresh browser finishes none of the old ones.
+void lupakan_unduhan_tertunda(const std::filesystem::path& folder);
+
+}  // namespace pellum::portal

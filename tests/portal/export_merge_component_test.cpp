@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/seam.h"
+#include "portal/export_merge.h"
+#include "read_back.h"
+#include "services/log.h"
+#include "test_settings.h"
+#include "xlsx/table_writer.h"
+
+namespace pellum::portal {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class RecordingDesktop : public platform::Desktop {
+public:
+    bool open_path(const std::string& path) override {
+        std::lock_guard lock(mutex);
+        opened.push_back(path);
+        return true;
+    }
+    void hard_exit(int) override {}
+    std::mutex mutex;
+    std::vector<std::string> opened;
+};
+
+class MergeTest : public ::testing::Test {
+protected:
+    MergeTest() {
+        services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
+            std::lock_guard lock(log_mutex_);
+            log_.push_back(level + " " + line.substr(line.find("] [") + 3 + level.size() + 2));
+        });
+    }
+    ~MergeTest() override { services::set_log_stream_callback({}); }
+
+    fs::path out() const { return settings_.settings().FOLDER_DOWNLOAD; }
+    std::vector<std::string> log() {
+        std::lock_guard lock(log_mutex_);
+        return log_;
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(out())) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+    std::vector<std::string> merged_names() {
+        std::vector<std::string> n;
+        for (const auto& name : names()) {
+            if (name.rfind("REKAP_DATA_", 0) == 0) n.push_back(name);
+        }
+        return n;
+    }
+    static void touch(const fs::path& file) { fs::last_write_time(file, fs::file_time_type::clock::now()); }
+
+    test::TestSettings settings_;
+    std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
+    platform::Override<platform::Desktop> desktop_override_{desktop_};
+    platform::Override<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
+
+private:
+    std::mutex log_mutex_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(MergeTest, MergesTheMissionsExportsAndLeavesEveryOtherWorkbookAlone) {
+    xlsx::write_table({{"NPWP", "Nomor"}, {{"0011", "mine"}}}, out() / "catatan saya.xlsx");
+    xlsx::write_table({{"NPWP", "Nomor"}, {{"0099", "lama"}}}, out() / "REKAP_DATA_1700000000.xlsx");
+    const std::string user_bytes = test::read_file(out() / "catatan saya.xlsx");
+    std::this_thread::sleep_for(20ms);
+    const AwalMisi awal = catat_awal_misi();
+    std::this_thread::sleep_for(20ms);
+
+    xlsx::write_table({{"NPWP", "Nomor"}, {{"0123", "A-1"}, {"0456", "A-2"}}}, out() / "export (1).xlsx");
+    xlsx::write_table({{"NPWP", "Nomor", "Catatan"}, {{"0789", "B-1", "x"}}}, out() / "export (2).xlsx");
+    test::write_file(out() / "export (3).xlsx", "PK damaged");
+    touch(out() / "catatan saya.xlsx");  // the user saved their own workbook meanwhile
+    test::write_file(out() / "slip.pdf", "%PDF");
+
+    gabungkan_hasil_download(awal);
+
+    EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...",
+                                               "SUCCESS BERHASIL! File: " + merged_names().back()}));
+    ASSERT_EQ(merged_names().size(), 2u);
+    const std::string merged = merged_names().back();
+    EXPECT_NE(merged, "REKAP_DATA_1700000000.xlsx");
+    EXPECT_EQ(names(), (std::vector<std::string>{"REKAP_DATA_1700000000.xlsx", merged, "catatan saya.xlsx",
+                                                 "export (3).xlsx", "slip.pdf"}));
+    EXPECT_EQ(test::read_file(out() / "catatan saya.xlsx"), user_bytes);
+    EXPECT_EQ(desktop_->opened, std::vector<std::string>{(out() / merged).string()});
+
+    const json sheet = test::read_back_with_openpyxl(out() / merged)[0];
+    const json& c = sheet["cells"];
+    EXPECT_EQ(c["A1"]["value"], "NPWP");
+    EXPECT_EQ(c["B1"]["value"], "Nomor");
+    EXPECT_EQ(c["C1"]["value"], "Catatan");
+    EXPECT_EQ(sheet["max_row"], 4);
+    std::multiset<std::string> rows;
+    for (int r = 2; r <= 4; ++r) {
+        const std::string n = std::to_string(r);
+        EXPECT_EQ(c["A" + n]["type"], "s");
+        rows.insert(c["A" + n]["value"].get<std::string>() + "|" + c["B" + n]["value"].get<std::string>() + "|" +
+                    (c["C" + n]["value"].is_null() ? "" : c["C" + n]["value"].get<std::string>()));
+    }
+    EXPECT_EQ(rows, (std::multiset<std::string>{"0123|A-1|", "0456|A-2|", "0789|B-1|x"}));
+}
+
+TEST_F(MergeTest, NothingNewSinceTheStart) {
+    xlsx::write_table({{"A"}, {{"1"}}}, out() / "old.xlsx");
+    AwalMisi awal = catat_awal_misi();
+    gabungkan_hasil_download(awal);
+    EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "WARN Tidak ada file baru."}));
+
+    // a new export changed exactly at the start time is not taken: strictly later only
+    xlsx::write_table({{"A"}, {{"2"}}}, out() / "new.xlsx");
+    awal.waktu_mulai = std::chrono::duration<double>(
+                           std::chrono::file_clock::to_sys(fs::last_write_time(out() / "new.xlsx")).time_since_epoch())
+                           .count();
+    gabungkan_hasil_download(awal);
+    EXPECT_EQ(log().back(), "WARN Tidak ada file baru.");
+    EXPECT_EQ(names(), (std::vector<std::string>{"new.xlsx", "old.xlsx"}));
+    EXPECT_TRUE(desktop_->opened.empty());
+}
+
+TEST_F(MergeTest, NoReadableExportWritesAndDeletesNothing) {
+    const AwalMisi awal = catat_awal_misi();
+    std::this_thread::sleep_for(20ms);
+    test::write_file(out() / "a.xlsx", "not a workbook");
+    test::write_file(out() / "b.xlsx", "");
+    gabungkan_hasil_download(awal);
+    EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "ERR Gagal menggabungkan."}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.xlsx", "b.xlsx"}));
+}
+
+TEST_F(MergeTest, AMergeInTheSameSecondAsAnotherNeverReplacesIt) {
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    for (long long s = now; s <= now + 3; ++s) {
+        test::write_file(out() / ("REKAP_DATA_" + std::to_string(s) + ".xlsx"), "earlier merge " + std::to_string(s));
+    }
+    const AwalMisi awal = catat_awal_misi();
+    std::this_thread::sleep_for(20ms);
+    xlsx::write_table({{"A"}, {{"1"}}}, out() / "export.xlsx");
+    gabungkan_hasil_download(awal);
+    for (long long s = now; s <= now + 3; ++s) {
+        const std::string name = "REKAP_DATA_" + std::to_string(s) + ".xlsx";
+        EXPECT_EQ(test::read_file(out() / name), "earlier merge " + std::to_string(s));
+    }
+    ASSERT_EQ(merged_names().size(), 5u);
+    EXPECT_NE(log().back().find("_2.xlsx"), std::string::npos) << log().back();
+    EXPECT_FALSE(fs::exists(out() / "export.xlsx"));
+}
+
+TEST_F(MergeTest, AFolderThatCannotBeListedIsAnErrorLine) {
+    const AwalMisi awal = catat_awal_misi();
+    fs::remove_all(out());
+    gabungkan_hasil_download(awal);
+    ASSERT_EQ(log().size(), 2u);
+    EXPECT_EQ(log()[1].rfind("ERR Error Merge: ", 0), 0u) << log()[1];
+}
+
+}  // namespace
+}  // namespace pellum::portal
