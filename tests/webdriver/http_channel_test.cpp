@@ -35,6 +35,7 @@ public:
             res.set_content("<html>", "text/html");
         });
         server_.set_keep_alive_max_count(1000);
+        server_.set_keep_alive_timeout(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }

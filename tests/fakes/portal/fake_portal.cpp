@@ -164,6 +164,8 @@ FakePortal::FakePortal(const json& initial_state, std::filesystem::path pages)
     : impl_(std::make_unique<Impl>(std::move(pages))) {
     impl_->state.merge_patch(initial_state);
     impl_->routes();
+    // Idle browser connections close soon, so that stopping never waits long for them.
+    impl_->server.set_keep_alive_timeout(1);
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("fake portal: no free port on 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });

@@ -329,6 +329,8 @@
     }, true);
   });
 
+  document.addEventListener('DOMContentLoaded', function () { log('load', { search: location.search }); });
+
   window.Portal = { state: state, log: log, el: el, icon: icon, button: button, dropdown: dropdown,
     multiselect: multiselect, checkbox: checkbox, table: table, dialog: dialog, closePanel: closePanel, after: after };
 })();

@@ -1,0 +1,37 @@
+#include "portal/browser_programs.h"
+
+#include "config/app_path.h"
+#include "config/settings.h"
+#include "webdriver/program_lookup.h"
+
+namespace pellum::portal {
+namespace {
+
+std::optional<std::filesystem::path> setting(const std::filesystem::path& value) {
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_browser_program() {
+    if (auto configured = setting(config::settings().CHROMIUM_PATH)) return configured;
+    for (auto name : {"chromium", "chrome"})
+        if (auto local = webdriver::find_in_folder(config::get_app_path(), name)) return local;
+    for (auto name : {"chromium", "chromium-browser", "google-chrome", "chrome"})
+        if (auto found = webdriver::find_on_path(name)) return found;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_provided_driver() {
+    if (auto configured = setting(config::settings().CHROMEDRIVER_PATH)) return configured;
+    return find_default_driver();
+}
+
+std::optional<std::filesystem::path> find_local_driver() {
+    return webdriver::find_in_folder(config::get_app_path(), "chromedriver");
+}
+
+std::optional<std::filesystem::path> find_default_driver() { return webdriver::find_on_path("chromedriver"); }
+
+}  // namespace pellum::portal

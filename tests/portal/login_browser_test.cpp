@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "portal/login.h"
+#include "portal_fixture.h"
+#include "webdriver/errors.h"
+
+namespace pellum::portal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using LoginTest = PortalTest;
+
+const std::string kQuestion =
+    "Pastikan Profil 'IMPERSONATE' sudah benar di Coretax.\nKlik Lanjutkan jika Dashboard Coretax sudah siap diproses.";
+
+TEST_F(LoginTest, ASignInThatMovesOnIsSeenWithinASecondAndTheProfileConfirmed) {
+    // Real time: the one-second rhythm is what is measured.
+    portal_.set_state({{"login", {{"redirect_after_ms", 1500}}}});
+    start_browser();
+    BrowserWait wait(browser(), 10);
+    browser().get(settings_.settings().URL_LOGIN);
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> asked;
+    boxes_->on_show = [&](const ScriptedBoxes::Shown&) { asked = Clock::now(); };
+
+    login_semi_otomatis(browser(), wait);
+
+    ASSERT_TRUE(asked);
+    // The sign-in page itself never passed: the question came after the move,
+    // within one poll of it, plus the 2 s pause.
+    const double seconds = std::chrono::duration<double>(*asked - start).count();
+    EXPECT_GT(seconds, 1.5 + 2.0);
+    EXPECT_LT(seconds, 1.5 + 1.0 + 2.0 + 0.5);
+    const auto boxes = boxes_->shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, platform::BoxKind::question);
+    EXPECT_EQ(boxes[0].title, "Konfirmasi Profil Coretax");
+    EXPECT_EQ(boxes[0].text, kQuestion);
+    EXPECT_EQ(logged("WAIT"), std::vector<std::string>{"Menunggu Login User..."});
+    EXPECT_EQ(logged("INFO"), std::vector<std::string>{"Login Terdeteksi!"});
+    EXPECT_EQ(logged("OK"), std::vector<std::string>{"Profil OK & Terdaftar. Lanjut..."});
+}
+
+TEST_F(LoginTest, ARefusedProfileRaisesUserCancelWithTheStopLine) {
+    scale_clock(0.05);
+    start_browser();
+    BrowserWait wait(browser(), 10);
+    open("/dashboard-portal/id-ID/home");
+    boxes_->answer_next(platform::BoxAnswer::declined);
+    EXPECT_THROW(login_semi_otomatis(browser(), wait), UserCancelError);
+    EXPECT_EQ(logged("STOP"), std::vector<std::string>{"Dibatalkan oleh Pengguna."});
+    EXPECT_TRUE(logged("OK").empty());
+}
+
+TEST_F(LoginTest, ClosingTheBrowserDuringTheWaitEndsItWithAnError) {
+    scale_clock(0.05);
+    start_browser();
+    BrowserWait wait(browser(), 10);
+    browser().get(settings_.settings().URL_LOGIN);
+    std::thread user([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        browser().close_window();
+    });
+    const auto start = Clock::now();
+    EXPECT_THROW(login_semi_otomatis(browser(), wait), webdriver::SessionGoneError);
+    user.join();
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+    EXPECT_TRUE(boxes_->shown().empty());
+}
+
+}  // namespace
+}  // namespace pellum::portal

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "portal/popups.h"
+#include "portal_fixture.h"
+
+namespace pellum::portal {
+namespace {
+
+class PopupTest : public PortalTest {
+protected:
+    PopupTest() {
+        scale_clock(0.05);
+        start_browser();
+    }
+    // Opens the list, then the form with its pop-up, so that Back has somewhere to go.
+    void open_popup(const nlohmann::json& popup) {
+        portal_.set_state({{"popup", popup}});
+        open("/e-invoice-portal/id-ID/input-tax");
+        open("/fake/form");
+        portal_.clear_events();
+    }
+    std::vector<std::string> clicked_buttons() {
+        std::vector<std::string> out;
+        for (const auto& e : portal_.events("dialog")) out.push_back(e["button"]);
+        return out;
+    }
+};
+
+TEST_F(PopupTest, ClicksOnlyTheFirstDisplayedConfirmButtonThenTheNoticeThenGoesBack) {
+    open_popup({{"open", true},
+                {"buttons", {{{"label", "Ya"}, {"hidden", true}}, {{"label", "Yakin"}}, {{"label", "Simpan"}}}},
+                {"notice", {{"buttons", {{{"label", "Tutup Semua"}}}}}}});
+    handle_popup_dan_back(browser());
+    EXPECT_EQ(clicked_buttons(), (std::vector<std::string>{"Yakin", "Tutup Semua"}));
+    EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
+}
+
+TEST_F(PopupTest, AButtonInLowerCaseIsNoConfirmButton) {
+    open_popup({{"open", true}, {"buttons", {{{"label", "ya"}}}}});
+    handle_popup_dan_back(browser());
+    EXPECT_TRUE(clicked_buttons().empty());
+    EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
+}
+
+TEST_F(PopupTest, NoPopUpAtAllStillGoesBack) {
+    open_popup({{"open", false}});
+    handle_popup_dan_back(browser());
+    EXPECT_TRUE(clicked_buttons().empty());
+    EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
+}
+
+TEST_F(PopupTest, NeverFailsWithTheBrowserGone) {
+    open_popup({{"open", true}});
+    browser().close_window();
+    EXPECT_NO_THROW(handle_popup_dan_back(browser()));
+}
+
+}  // namespace
+}  // namespace pellum::portal
