@@ -1,6 +1,6 @@
 # The transport's own tests (proxy discovery, trust store, stages, downloads).
 pellum_add_test(net_transport_unit_tests KIND unit LABELS net
-  SOURCES proxy_string_test.cpp proxy_resolver_test.cpp transport_parts_test.cpp
+  SOURCES proxy_string_test.cpp proxy_resolver_test.cpp transport_parts_test.cpp linux_trust_store_test.cpp
   LIBS pellum_net)
 
 add_library(pellum_net_transport_rig STATIC transport_rig.cpp)
@@ -8,7 +8,7 @@ target_include_directories(pellum_net_transport_rig PUBLIC ${CMAKE_CURRENT_SOURC
 target_link_libraries(pellum_net_transport_rig PUBLIC pellum_netrig pellum_test_support)
 
 pellum_add_test(net_transport_tests KIND component LABELS net
-  SOURCES resilient_request_test.cpp
+  SOURCES resilient_request_test.cpp tls_test.cpp
   LIBS pellum_net pellum_net_transport_rig)
 
 pellum_add_test(net_download_tests KIND component LABELS net
@@ -17,4 +17,8 @@ pellum_add_test(net_download_tests KIND component LABELS net
 
 pellum_add_test(net_auto_proxy_tests KIND component LABELS net
   SOURCES auto_proxy_test.cpp
+  LIBS pellum_net pellum_net_transport_rig)
+
+pellum_add_test(net_trust_fallback_tests KIND component LABELS net
+  SOURCES trust_fallback_test.cpp
   LIBS pellum_net pellum_net_transport_rig)
