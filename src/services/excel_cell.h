@@ -12,6 +12,7 @@ namespace pellum::services {
 // and strips one leading run of "=", "+" and "@" (then trims once more).
 // A leading "-" stays. An empty cell (none) gives "".
 std::string bersihkan_sel_excel(std::string_view val);
+inline std::string bersihkan_sel_excel(const std::string& val) { return bersihkan_sel_excel(std::string_view(val)); }
 std::string bersihkan_sel_excel(const std::optional<std::string>& val);
 
 }  // namespace pellum::services

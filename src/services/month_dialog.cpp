@@ -189,7 +189,8 @@ void MasaSelector::center_on_parent(QWidget* parent, int w, int h) {
     const QSize screen = screen_size(this);
     const Point corner = services::centre_on_parent({frame.x(), frame.y(), frame.width(), frame.height()},
                                                     screen.width(), screen.height(), w, h);
-    setGeometry(corner.x, corner.y, w, h);
+    resize(w, h);
+    move(corner.x, corner.y);
 }
 
 void MasaSelector::close_dialog() {

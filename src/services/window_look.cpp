@@ -49,7 +49,8 @@ QSize screen_size(const QWidget* window) {
 void center_window(QWidget* window, int width, int height) {
     const QSize screen = screen_size(window);
     const Point corner = centre_on_screen(screen.width(), screen.height(), width, height);
-    window->setGeometry(corner.x, corner.y, width, height);
+    window->resize(width, height);
+    window->move(corner.x, corner.y);
 }
 
 }  // namespace pellum::services

@@ -2,11 +2,10 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "services/dialog_style.h"
@@ -38,10 +37,6 @@ InputTahunDialog::InputTahunDialog(QWidget* parent, std::optional<std::string>& 
     setWindowModality(Qt::ApplicationModal);
     build();
     entry_->setText(QString::fromStdString(tahun_sekarang()));
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &InputTahunDialog::on_ok);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &InputTahunDialog::on_cancel);
 }
 
 void InputTahunDialog::build() {
@@ -101,6 +96,16 @@ void InputTahunDialog::on_ok() {
 void InputTahunDialog::on_cancel() {
     result_.reset();
     close_dialog();
+}
+
+// The entry passes Return and Escape on to its window.
+void InputTahunDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: on_ok(); break;
+        case Qt::Key_Escape: on_cancel(); break;
+        default: QWidget::keyPressEvent(event);
+    }
 }
 
 void InputTahunDialog::closeEvent(QCloseEvent* event) {

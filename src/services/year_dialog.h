@@ -23,6 +23,7 @@ public:
     void on_cancel();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
