@@ -1,0 +1,37 @@
+#pragma once
+// Remote control from the configured Telegram chat: "/status" (also "/progress",
+// "/cek") answers with the progress text, "/stop" (also "/shutdown", "/matikan")
+// ends the program. Commands sent before the listener started are not obeyed.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace pellum::services {
+
+class TelegramRemote {
+public:
+    using StopCallback = std::function<void()>;
+
+    // Starts nothing. The callback is kept for the owner; the stop command does
+    // its own shutdown.
+    explicit TelegramRemote(StopCallback app_callback_stop = {});
+
+    // Reads the settings; when Telegram is configured, drops any webhook, sets the
+    // waiting messages aside and starts listening on a thread of its own. May block
+    // for some seconds. Call once.
+    void start();
+
+    // The owner ends the listening with set_active(false); the thread finishes its
+    // current cycle and returns.
+    bool active() const;
+    void set_active(bool value);
+
+    const StopCallback& app_callback_stop() const { return app_callback_stop_; }
+
+private:
+    StopCallback app_callback_stop_;
+    std::shared_ptr<std::atomic<bool>> active_;
+};
+
+}  // namespace pellum::services

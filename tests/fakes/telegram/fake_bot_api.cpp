@@ -1,0 +1,165 @@
+#include "fake_bot_api.h"
+
+#include <httplib.h>
+
+namespace pellum::test {
+namespace {
+
+using json = nlohmann::json;
+
+std::optional<std::int64_t> integer_param(const httplib::Request& req, const char* name) {
+    if (!req.has_param(name)) return std::nullopt;
+    try {
+        return std::stoll(req.get_param_value(name));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+json error_body(int code, const char* description) {
+    return {{"ok", false}, {"error_code", code}, {"description", description}};
+}
+
+}  // namespace
+
+FakeBotApi::FakeBotApi(std::string token) : token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
+    server_->set_keep_alive_max_count(1000);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string path_token = req.matches[1];
+        const std::string method = req.matches[2];
+        std::unique_lock lock(mutex_);
+        requests_.push_back({req.method, method, path_token, req.target, req.body});
+        changed_.notify_all();
+        if (never_answer_) {
+            changed_.wait(lock, [this] { return stopping_; });
+            return;
+        }
+        json answer;
+        int status = 200;
+        if (path_token != token_) {
+            status = 401;
+            answer = error_body(401, "Unauthorized");
+        } else if (method == "getUpdates") {
+            if (poll_failure_) {
+                res.status = poll_failure_->first;
+                res.set_content(poll_failure_->second, "text/plain");
+                return;
+            }
+            const auto timeout = integer_param(req, "timeout").value_or(0);
+            const auto hold = std::min<std::chrono::milliseconds>(std::chrono::seconds(std::max<std::int64_t>(timeout, 0)), max_hold_);
+            answer = {{"ok", true}, {"result", get_updates(integer_param(req, "offset"), hold, lock)}};
+        } else if (method == "sendMessage") {
+            const json body = json::parse(req.body, nullptr, false);
+            if (body.is_discarded() || !body.contains("chat_id") || !body.contains("text")) {
+                status = 400;
+                answer = error_body(400, "Bad Request: message text is empty");
+            } else {
+                answer = {{"ok", true},
+                          {"result", {{"message_id", next_message_id_++}, {"chat", {{"id", body["chat_id"]}}}, {"text", body["text"]}}}};
+            }
+        } else if (method == "deleteWebhook") {
+            answer = {{"ok", true}, {"result", true}, {"description", "Webhook is already deleted"}};
+        } else {
+            status = 404;
+            answer = error_body(404, "Not Found");
+        }
+        res.status = status;
+        res.set_content(answer.dump(), "application/json");
+    };
+    server_->Get(R"(/bot([^/]*)/(\w+))", handler);
+    server_->Post(R"(/bot([^/]*)/(\w+))", handler);
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+FakeBotApi::~FakeBotApi() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    server_->stop();
+    thread_.join();
+}
+
+// Telegram's rules: a positive offset forgets every update below it; a negative
+// one keeps only that many of the newest. An empty answer waits for news.
+json FakeBotApi::get_updates(std::optional<std::int64_t> offset, std::chrono::milliseconds hold,
+                             std::unique_lock<std::mutex>& lock) {
+    const auto forget = [&] {
+        if (!offset) return;
+        if (*offset > 0) {
+            std::erase_if(pending_, [&](const json& u) { return u["update_id"].get<std::int64_t>() < *offset; });
+        } else if (*offset < 0 && pending_.size() > static_cast<size_t>(-*offset)) {
+            pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(-*offset));
+        }
+    };
+    forget();
+    if (pending_.empty() && hold.count() > 0) {
+        changed_.wait_for(lock, hold, [this] { return !pending_.empty() || stopping_; });
+        forget();
+    }
+    return json(pending_);
+}
+
+std::string FakeBotApi::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::int64_t FakeBotApi::push_text_message(std::int64_t chat_id, const std::string& text, std::chrono::seconds age) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return push_update({{"message",
+                         {{"message_id", 1},
+                          {"from", {{"id", chat_id}, {"is_bot", false}, {"first_name", "Staf"}}},
+                          {"chat", {{"id", chat_id}, {"type", "private"}}},
+                          {"date", (now - age).count()},
+                          {"text", text}}}});
+}
+
+std::int64_t FakeBotApi::push_update(json update) {
+    std::lock_guard lock(mutex_);
+    const std::int64_t id = next_update_id_++;
+    update["update_id"] = id;
+    pending_.push_back(std::move(update));
+    changed_.notify_all();
+    return id;
+}
+
+void FakeBotApi::set_max_hold(std::chrono::milliseconds hold) {
+    std::lock_guard lock(mutex_);
+    max_hold_ = hold;
+}
+
+void FakeBotApi::fail_polls(int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    poll_failure_ = std::make_pair(status, std::move(body));
+}
+
+void FakeBotApi::clear_poll_failure() {
+    std::lock_guard lock(mutex_);
+    poll_failure_.reset();
+}
+
+void FakeBotApi::never_answer(bool on) {
+    std::lock_guard lock(mutex_);
+    never_answer_ = on;
+}
+
+std::vector<FakeBotApi::Recorded> FakeBotApi::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<FakeBotApi::Recorded> FakeBotApi::requests_of(const std::string& bot_method) const {
+    std::vector<Recorded> out;
+    for (auto& r : requests()) {
+        if (r.bot_method == bot_method) out.push_back(r);
+    }
+    return out;
+}
+
+bool FakeBotApi::wait_until(const std::function<bool(const std::vector<Recorded>&)>& done,
+                            std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return done(requests_); });
+}
+
+}  // namespace pellum::test

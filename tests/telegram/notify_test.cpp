@@ -1,0 +1,79 @@
+#include "services/telegram.h"
+
+#include <gtest/gtest.h>
+
+#include "services/telegram_api.h"
+#include "services/telegram_command.h"
+#include "telegram_fixture.h"
+
+namespace pellum::services {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Notify : public test::TelegramTest {};
+
+TEST_F(Notify, SendsTheHeaderAndTheMessageUnchangedToTheChat) {
+    configure(" -1001234 ");
+    kirim_telegram("🚀 *MISI DIMULAI*\nEbupot_2025 [x](y)");
+    ASSERT_TRUE(api.wait_until([](const auto& rs) { return !rs.empty(); }));
+    const auto r = api.requests()[0];
+    EXPECT_EQ(r.http_method, "POST");
+    EXPECT_EQ(r.target, "/bot" + api.token() + "/sendMessage");
+    const auto body = nlohmann::ordered_json::parse(r.body);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : body.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"chat_id", "text", "parse_mode"}));
+    EXPECT_EQ(body["chat_id"], "-1001234");
+    EXPECT_EQ(body["text"], "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nEbupot_2025 [x](y)");
+    EXPECT_EQ(body["parse_mode"], "Markdown");
+}
+
+TEST_F(Notify, NotConfiguredSendsNothing) {
+    kirim_telegram("a");
+    configure("");
+    kirim_telegram("b");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(api.requests().empty());
+}
+
+TEST_F(Notify, ReturnsAtOnceWhileTheServerNeverAnswers) {
+    configure();
+    api.never_answer(true);
+    const auto began = std::chrono::steady_clock::now();
+    kirim_telegram("x");
+    kirim_telegram("y");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 500ms);
+    EXPECT_TRUE(api.wait_until([](const auto& rs) { return rs.size() == 2; }));
+    EXPECT_TRUE(log_lines().empty());
+}
+
+TEST_F(Notify, ARefusedMessageIsDroppedSilently) {
+    configure();
+    api.fail_polls(400, "irrelevant");  // polls only; sendMessage still answers
+    kirim_telegram("");
+    ASSERT_TRUE(api.wait_until([](const auto& rs) { return !rs.empty(); }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(log_lines().empty());
+}
+
+TEST(TelegramCommands, ExactCommandsOnlyAfterLowerCaseAndTrim) {
+    const std::pair<const char*, RemoteCommand> cases[] = {
+        {"/stop", RemoteCommand::stop},       {" /SHUTDOWN\t", RemoteCommand::stop}, {"/Matikan", RemoteCommand::stop},
+        {"/status", RemoteCommand::status},   {"/PROGRESS ", RemoteCommand::status}, {"\n/cek", RemoteCommand::status},
+        {"/stop@pellum_bot", RemoteCommand::none}, {"stop", RemoteCommand::none}, {"/stop now", RemoteCommand::none},
+        {"", RemoteCommand::none},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(remote_command(command_text(text)), expected) << text;
+}
+
+TEST(TelegramMask, EveryCopyOfTheTokenPlainOrEncodedIsMasked) {
+    const std::string token = "123:ABC-def";
+    EXPECT_EQ(mask_token("GET /bot123:ABC-def/x and /bot123%3AABC-def/y, 123:ABC-def", token),
+              "GET /bot[TOKEN]/x and /bot[TOKEN]/y, [TOKEN]");
+    EXPECT_EQ(mask_token("no token here", token), "no token here");
+    EXPECT_EQ(mask_token("anything", ""), "anything");
+}
+
+}  // namespace
+}  // namespace pellum::services
