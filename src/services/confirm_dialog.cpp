@@ -90,11 +90,11 @@ void NativeAppConfirmDialog::build(const QString& judul, const QString& pesan) {
 
     auto* message = make_label(pesan, roboto(13), colours::message);
     message->setWordWrap(true);
-    message->setAlignment(Qt::AlignCenter);
+    message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setFixedWidth(410);
     auto* message_row = new QHBoxLayout;
     message_row->setContentsMargins(10, 0, 10, 0);
-    message_row->addWidget(message, 0, Qt::AlignHCenter);
+    message_row->addWidget(message, 0, Qt::AlignHCenter | Qt::AlignTop);
     column->addLayout(message_row, 1);
     column->addSpacing(16);
 

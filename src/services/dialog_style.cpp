@@ -1,6 +1,7 @@
 #include "services/dialog_style.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -31,7 +32,8 @@ QFont roboto(int pixel_size, bool bold) {
 }
 
 QPushButton* make_button(const QString& text, ButtonFill fill, const QFont& font, int width, int height) {
-    auto* button = new QPushButton(text);
+    // "&" would mark a shortcut letter; the text is shown as written.
+    auto* button = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
     button->setFont(font);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
@@ -49,6 +51,21 @@ QLabel* make_label(const QString& text, const QFont& font, ColourPair colour) {
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(pick(colour)));
     return label;
+}
+
+QCheckBox* make_check_box(const QString& text, const QFont& font, ColourPair colour, ColourPair background) {
+    auto* box = new QCheckBox(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    box->setFont(font);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setCursor(Qt::PointingHandCursor);
+    // Colours through the palette, so that the style still draws the tick box itself.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, QColor(pick(colour)));
+    palette.setColor(QPalette::Window, QColor(pick(background)));
+    palette.setColor(QPalette::Base, QColor(pick({"#ffffff", "#334155"})));
+    palette.setColor(QPalette::Text, QColor(pick({"#059669", "#10b981"})));
+    box->setPalette(palette);
+    return box;
 }
 
 QString rounded_background(const QString& object_name, ColourPair background, int radius) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -57,6 +58,9 @@ QPushButton* make_button(const QString& text, ButtonFill fill, const QFont& font
 
 // A label that shows `text` as it is: never read as markup.
 QLabel* make_label(const QString& text, const QFont& font, ColourPair colour);
+
+// A check box in `colour` on `background`; takes no keyboard focus.
+QCheckBox* make_check_box(const QString& text, const QFont& font, ColourPair colour, ColourPair background);
 
 // Style sheet rule for the widget named `object_name`: background and corner radius.
 QString rounded_background(const QString& object_name, ColourPair background, int radius);

@@ -27,10 +27,6 @@ constexpr ColourPair kSubtitle{"#666666", "#b3b3b3"};  // the toolkit's gray40 /
 constexpr ColourPair kCard{"#f8fafc", "#1e293b"};
 constexpr ColourPair kDivider{"#cbd5e1", "#334155"};
 
-QString check_box_style(ColourPair colour) {
-    return QStringLiteral("QCheckBox { color: %1; background: transparent; spacing: 8px; }").arg(pick(colour));
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> MasaSelector::pilih(QWidget* parent) {
@@ -97,9 +93,7 @@ void MasaSelector::build() {
     inside->setContentsMargins(0, 14, 0, 12);
     inside->setSpacing(0);
 
-    all_box_ = new QCheckBox(QStringLiteral("Pilih Semua Bulan (1 Tahun Penuh)"));
-    all_box_->setFont(roboto(13, true));
-    all_box_->setStyleSheet(check_box_style(colours::heading));
+    all_box_ = make_check_box(QStringLiteral("Pilih Semua Bulan (1 Tahun Penuh)"), roboto(13, true), colours::heading, kCard);
     connect(all_box_, &QCheckBox::clicked, this, &MasaSelector::toggle_all);
     auto* all_row = new QHBoxLayout;
     all_row->setContentsMargins(18, 0, 18, 0);
@@ -125,13 +119,15 @@ void MasaSelector::build() {
     grid->setColumnStretch(1, 1);
     for (std::size_t i = 0; i < kNamaBulan.size(); ++i) {
         const QString name = QString::fromLatin1(kNamaBulan[i].data(), static_cast<qsizetype>(kNamaBulan[i].size()));
-        auto* box = new QCheckBox(name);
-        box->setFont(roboto(12));
-        box->setStyleSheet(check_box_style(colours::text) +
-                           QStringLiteral(" QCheckBox { margin: 6px 12px 6px 6px; }"));
+        auto* box = make_check_box(name, roboto(12), colours::text, kCard);
         connect(box, &QCheckBox::clicked, this, [this, i] { sync_all_checkbox(i); });
+        // 6 left, 12 right, 6 above and below each box
+        auto* cell_box = new QHBoxLayout;
+        cell_box->setContentsMargins(6, 6, 12, 6);
+        cell_box->addWidget(box);
+        cell_box->addStretch();
         const GridCell cell = month_grid_cell(i);
-        grid->addWidget(box, cell.row, cell.column, Qt::AlignLeft);
+        grid->addLayout(cell_box, cell.row, cell.column);
         chk_widgets_.emplace_back(name, box);
     }
     inside->addLayout(grid, 1);

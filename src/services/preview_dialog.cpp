@@ -122,7 +122,9 @@ QTableWidget* FakturPreviewDialog::build_table() {
     table->horizontalHeader()->setFont(roboto(12, true));
     table->setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: %2; gridline-color: %3; border: none; "
                                         "selection-background-color: %4; selection-color: %2; } "
-                                        "QHeaderView::section { background: %5; color: %2; border: none; padding: 4px; }")
+                                        "QHeaderView { background: %5; border: none; } "
+                                        "QHeaderView::section { background: %5; color: %2; border: none; padding: 4px; } "
+                                        "QTableCornerButton::section { background: %5; border: none; }")
                              .arg(pick(kTableBase), pick(colours::text), pick(kTableGrid), pick(kSelection),
                                   pick(kTableHeading)));
     for (std::size_t c = 0; c < kColumnWidths.size(); ++c) table->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);

@@ -42,7 +42,7 @@ void ScriptedAnswers::opened(QWidget& window) {
 
 void click_button(QWidget& window, const QString& text) {
     for (auto* button : window.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
+        if (button->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == text) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
