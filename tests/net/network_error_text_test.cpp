@@ -75,6 +75,10 @@ TEST_F(NetworkErrorText, NamesTheFirstMatchingCause) {
         {"WINERROR 12029 cannot connect", refused_text("WINERROR 12029 cannot connect")},
         {"Connection reset by peer", refused_text("Connection reset by peer")},
         {"Connection refused but timed out", timeout_text("Connection refused but timed out")},
+        // 407 only as a number of its own, not inside a port or a duration
+        {"Connection refused: Failed to connect to 127.0.0.1 port 40712 after 4071 ms",
+         refused_text("Connection refused: Failed to connect to 127.0.0.1 port 40712 after 4071 ms")},
+        {"CONNECT tunnel failed, response 407", proxy_text("CONNECT tunnel failed, response 407")},
         {"HTTP 502 Bad Gateway", other_text("HTTP 502 Bad Gateway")},
         {"  padded text\n", other_text("padded text")},
     };
