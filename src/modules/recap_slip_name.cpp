@@ -1,0 +1,23 @@
+#include "modules/recap_slip_name.h"
+
+namespace pellum::modules {
+
+std::vector<std::string> slip_name_parts(std::string_view nama_file) {
+    std::string stem;
+    stem.reserve(nama_file.size());
+    for (std::size_t at = 0; at < nama_file.size();) {
+        if (nama_file.substr(at, 4) == ".pdf") {
+            at += 4;
+            continue;
+        }
+        stem += nama_file[at++];
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t hit; (hit = stem.find(" - ", start)) != std::string::npos; start = hit + 3)
+        parts.push_back(stem.substr(start, hit - start));
+    parts.push_back(stem.substr(start));
+    return parts;
+}
+
+}  // namespace pellum::modules
