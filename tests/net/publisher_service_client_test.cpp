@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "fake_publisher.h"
 #include "net/network_error_text.h"
 #include "net/transport_error.h"
@@ -174,6 +176,32 @@ TEST(UpdateCheckAddresses, NoAddressReachableNamesThePrimarysFailure) {
     EXPECT_EQ(info.message.rfind("Gagal memeriksa pembaruan ke Dravo Server: Koneksi ke 127.0.0.1 diputus/diblokir", 0),
               0u)
         << info.message;
+}
+
+TEST(UpdateCheckAddresses, EnvironmentPointsTheClientAtTheService) {
+    FakePublisher primary, fallback;
+    testing::ServiceSettings endpoints("", "");
+    test::TempFolder root;
+    config::UserFolders folders;
+    folders.home = root.path();
+    folders.working = root.path();
+    const std::map<std::string, std::string> env = {{"DRAVO_API_BASE_URL", " " + primary.api_base() + "/// "},
+                                                    {"DRAVO_API_FALLBACK_URL", fallback.api_base() + "/"}};
+    auto s = config::make_settings(
+        [&env](const char* name) -> std::optional<std::string> {
+            auto it = env.find(name);
+            return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
+        },
+        folders);
+    s.ALLOWED_DRAVO_DOMAINS = config::settings().ALLOWED_DRAVO_DOMAINS;
+    config::install_settings(s);
+    primary.queue_version_answer({503, "", "text/plain", {}});
+
+    PublisherServiceClient client;
+    EXPECT_EQ(client.primary_api, primary.api_base());
+    EXPECT_EQ(client.fallback_api, fallback.api_base());
+    EXPECT_EQ(client.cek_update_detail().message, "Server mengembalikan HTTP 503.");
+    EXPECT_EQ(primary.requests_to("/api/pellum/system/version").size(), 1u);
 }
 
 TEST(UpdateCheckAddresses, BaseAddressesAreCleaned) {

@@ -1,6 +1,6 @@
 // Runs the fake publisher's service until interrupted, for trying the program by hand:
 //   fake_publisher [--tls] [--status N] [--body JSON] [--health N]
-// prints the address to put into DRAVO_API_BASE_URL, then serves.
+// prints the environment settings that point the program at it, then serves.
 
 #include <csignal>
 #include <cstdlib>
@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     std::cout << "DRAVO_API_BASE_URL=" << publisher.api_base() << "\n"
+              << "PELLUM_SERVICE_API_HOST=127.0.0.1\n"
+              << "PELLUM_SERVICE_API_PORT=" << publisher.port() << "\n"
               << "PELLUM_SERVICE_HEALTH_URL=" << publisher.health_url() << "\n"
               << "installer: " << publisher.installer_url("Setup_Pellum_by_Dravo.exe") << std::endl;
     while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
