@@ -4,19 +4,12 @@
 #include <cctype>
 
 #include "net/service_endpoints.h"
+#include "text/whitespace.h"
 
 namespace pellum::net {
 namespace {
 
 constexpr std::size_t kDetailCharacters = 180;
-
-bool is_blank(unsigned char c) { return std::isspace(c) != 0; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && is_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && is_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 std::string lower_ascii(std::string_view s) {
     std::string out(s);
@@ -26,14 +19,8 @@ std::string lower_ascii(std::string_view s) {
 
 // The first 180 characters (not bytes: a UTF-8 sequence stays whole), and "..." when cut.
 std::string detail_of(std::string_view raw) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        bool starts_character = (static_cast<unsigned char>(raw[i]) & 0xC0) != 0x80;
-        if (!starts_character) continue;
-        if (characters == kDetailCharacters) return std::string(raw.substr(0, i)) + "...";
-        ++characters;
-    }
-    return std::string(raw);
+    auto head = text::first_chars(raw, kDetailCharacters);
+    return head.size() < raw.size() ? std::string(head) + "..." : std::string(head);
 }
 
 // Besides the keywords of the usual HTTP stacks, the phrases libcurl itself uses:
@@ -124,7 +111,7 @@ std::string sentence(CauseKind kind, std::string_view host, std::string_view det
 }  // namespace
 
 std::string format_network_error_text(std::string_view failure_text, std::string_view target_host) {
-    auto raw = trimmed(failure_text);
+    auto raw = text::trim(failure_text);
     return sentence(cause_of(lower_ascii(raw)), target_host, detail_of(raw));
 }
 

@@ -11,6 +11,7 @@
 #include "net/service_endpoints.h"
 #include "net/transport_error.h"
 #include "net/url_parts.h"
+#include "text/whitespace.h"
 
 namespace pellum::net {
 namespace {
@@ -19,12 +20,7 @@ constexpr const char* kVersionFallback = "26.12.0";
 constexpr const char* kDefaultReleaseNotes =
     "Pembaruan fitur terbaru dan peningkatan stabilitas robot portal Coretax.";
 
-std::string trimmed(std::string_view s) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trimmed(std::string_view s) { return std::string(text::trim(s)); }
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

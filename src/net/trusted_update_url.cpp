@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "text/whitespace.h"
 
 namespace pellum::net {
 namespace {
@@ -31,18 +32,11 @@ bool ends_with(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string_view trimmed(std::string_view s) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 bool is_trusted_update_url(std::string_view url) {
     try {
-        auto text = std::string(trimmed(url));
+        auto text = std::string(text::trim(url));
         if (text.empty()) return false;
         std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
         if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;

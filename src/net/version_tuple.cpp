@@ -1,18 +1,11 @@
 #include "net/version_tuple.h"
 
-#include <cctype>
 #include <limits>
+
+#include "text/whitespace.h"
 
 namespace pellum::net {
 namespace {
-
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The digits of one part read as a number; none when the part has no digit.
 // An absurdly long run of digits saturates instead of wrapping.
@@ -32,7 +25,7 @@ bool digits_of(std::string_view part, long long& number) {
 }  // namespace
 
 VersionTuple parse_version_tuple(std::string_view version_str) {
-    auto text = trimmed(version_str);
+    auto text = text::trim(version_str);
     while (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
 
     VersionTuple numbers;
