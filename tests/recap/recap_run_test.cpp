@@ -8,9 +8,11 @@
 #include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/progress_text.h"
+#include "fake_bot_api.h"
 #include "modules/recap_run.h"
 #include "modules/rekap_a1_pdf.h"
 #include "modules/rekap_bupot_pdf.h"
@@ -18,6 +20,7 @@
 #include "platform/seam.h"
 #include "read_back.h"
 #include "services/log.h"
+#include "services/user_settings.h"
 #include "slips.h"
 #include "test_settings.h"
 
@@ -59,6 +62,11 @@ protected:
             log_.push_back({level, line.substr(at + 2)});
         });
         config::set_progress_text("Mission text");
+        ::setenv("XDG_CONFIG_HOME", (settings_.root() / "config").c_str(), 1);
+        auto s = config::settings();
+        s.TELEGRAM_API_BASE = bot_.base_url();
+        config::install_settings(s);
+        ASSERT_TRUE(services::simpan_config_telegram(bot_.token(), "5550001"));
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
@@ -79,11 +87,22 @@ protected:
         return found;
     }
 
+    // The texts the fake Bot API received, once `count` have arrived (in any order:
+    // each message travels on a thread of its own).
+    std::multiset<std::string> telegram_texts(std::size_t count) {
+        bot_.wait_until([count](const auto& rs) { return rs.size() >= count; });
+        std::multiset<std::string> texts;
+        for (const auto& r : bot_.requests_of("sendMessage"))
+            texts.insert(nlohmann::json::parse(r.body)["text"].get<std::string>());
+        return texts;
+    }
+
     std::function<void()> counting_callback() {
         return [this] { ++callbacks_; };
     }
 
     test::TestSettings settings_;
+    test::FakeBotApi bot_;
     std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
     platform::Override<platform::Desktop> desktop_override_{desktop_};
     std::mutex log_mutex_;
@@ -136,6 +155,13 @@ TEST_F(RecapRun, MixedFolderGivesTwoRowsThreeFailuresAndOneCallback) {
     EXPECT_EQ(messages("DONE"), std::vector<std::string>{"BERHASIL! Disimpan ke: " + name});
     EXPECT_EQ(desktop_->opened, std::vector<std::string>{written[0].string()});
     EXPECT_EQ(config::progress_text(), "Misi Rekap Bupot PDF Selesai.");
+    std::string escaped_name = name;
+    for (std::size_t at = 0; (at = escaped_name.find('_', at)) != std::string::npos; at += 2) escaped_name.insert(at, "\\");
+    EXPECT_EQ(telegram_texts(2),
+              (std::multiset<std::string>{
+                  "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nMembaca 5 file PDF Bukti Potong...",
+                  "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nRekap Bupot PDF berhasil!\n\nSukses: 2 file\nGagal: 3 file\n"
+                  "File tersimpan: " + escaped_name}));
 
     const auto sheets = test::read_back_with_openpyxl(written[0]);
     ASSERT_EQ(sheets.size(), 1u);
@@ -256,6 +282,10 @@ TEST_F(RecapRun, FolderThatIsMissingOrEmptyEndsEarlyWithTheCallback) {
         EXPECT_EQ(messages("WARN"), std::vector<std::string>{"Tidak ada file PDF di folder tersebut."});
         EXPECT_TRUE(messages("ERROR").empty());
     }
+    const std::string no_pdf = "🤖 *PELLUM OPS*\n\n⚠️ Rekap Gagal: Tidak ada file PDF di folder yang dipilih.";
+    EXPECT_EQ(telegram_texts(2),
+              (std::multiset<std::string>{no_pdf, no_pdf}))
+        << "and none for an invalid folder";
     EXPECT_TRUE(workbooks("REKAP_").empty());
     jalankan_rekap_pdf_bupot(output(), nullptr);  // no callback: nothing to call
 }
@@ -271,6 +301,9 @@ TEST_F(RecapRun, EveryPdfFailingWritesNoWorkbook) {
     EXPECT_TRUE(workbooks("REKAP_").empty());
     EXPECT_TRUE(desktop_->opened.empty());
     EXPECT_EQ(config::progress_text(), "Misi Rekap PDF 1721-A1 Selesai.");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(telegram_texts(1), std::multiset<std::string>{"🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nMembaca 2 file PDF Formulir 1721-A1..."})
+        << "no done message without a workbook";
 }
 
 TEST_F(RecapRun, PageWithoutTextCountsAsReadWithDefaults) {
@@ -300,6 +333,8 @@ TEST_F(RecapRun, WorkbookThatCannotBeWrittenIsAnErrorWithoutSuccessOrCallback) {
     EXPECT_TRUE(messages("DONE").empty());
     EXPECT_TRUE(desktop_->opened.empty());
     EXPECT_NE(config::progress_text(), "Misi Rekap Bupot PDF Selesai.");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(telegram_texts(1).size(), 1u) << "the start message only, no done message";
 }
 
 TEST_F(RecapRun, TwoRunsKeepBothWorkbooks) {
