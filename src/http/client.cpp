@@ -139,13 +139,10 @@ struct Client::Handle {
 Client::Client() : handle_(std::make_unique<Handle>()) {}
 Client::~Client() = default;
 
-Result Client::send(const Request& request) {
-    std::lock_guard lock(mutex_);
-    CURL* curl = handle_->curl;
-    curl_easy_reset(curl);  // keeps the open connections, DNS and TLS session caches
+namespace {
 
-    Transfer transfer{request, curl, {}};
-    char error_text[CURL_ERROR_SIZE] = {};
+void set_options(CURL* curl, const Request& request, Transfer& transfer, char* error_text, curl_slist* headers,
+                 const std::string& proxy_url) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -161,33 +158,22 @@ Result Client::send(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, whole_seconds_up(request.idle_timeout));
     }
     set_method_and_body(curl, request);
-
-    curl_slist* headers = nullptr;
-    for (const auto& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
-    headers = curl_slist_append(headers, "Expect:");  // no 1 s wait for "100 Continue"
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-
-    const std::string proxy_url = effective_proxy(request, process_env);
     set_proxy(curl, request, proxy_url);
     set_trust(curl, request);
-
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+}
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(headers);
+curl_slist* header_list(const Request& request) {
+    curl_slist* headers = nullptr;
+    for (const auto& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+    return curl_slist_append(headers, "Expect:");  // no 1 s wait for "100 Continue"
+}
 
-    if (code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
-        if (const char* effective = nullptr; curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-            transfer.response.effective_url = effective;
-        if (transfer.deliver_head()) return std::move(transfer.response);
-        transfer.cancelled = true;
-    }
-
+Error failure(CURL* curl, CURLcode code, const Transfer& transfer, const std::string& proxy_url, const char* error_text) {
     TransferFacts facts;
     facts.curl_code = code;
     facts.cancelled = transfer.cancelled;
@@ -203,10 +189,41 @@ Result Client::send(const Request& request) {
     error.via_proxy = facts.via_proxy;
     error.message = facts.cancelled ? std::string("Transfer cancelled") : curl_easy_strerror(code);
     if (!facts.cancelled && error_text[0] != '\0') error.message += std::string(" (") + error_text + ")";
-    const std::string origin = origin_of(request.url);
-    const std::string_view rest = std::string_view(request.url).substr(std::min(request.url.size(), request.url.find(origin) == 0 ? origin.size() : 0));
-    error.message = scrubbed(std::move(error.message), {rest, request.proxy.password});
+
+    // Everything after scheme, host and port may carry a secret: the bot token rides in the path.
+    const std::string& url = transfer.request.url;
+    const std::string origin = origin_of(url);
+    const std::string_view rest = url.starts_with(origin) ? std::string_view(url).substr(origin.size()) : std::string_view(url);
+    error.message = scrubbed(std::move(error.message), {rest, transfer.request.proxy.password, userinfo_of(proxy_url)});
     return error;
+}
+
+}  // namespace
+
+Result Client::send(const Request& request) {
+    std::lock_guard lock(mutex_);
+    CURL* curl = handle_->curl;
+    curl_easy_reset(curl);  // keeps the open connections, DNS and TLS session caches
+
+    Transfer transfer{request, curl, {}};
+    char error_text[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = header_list(request);
+    const std::string proxy_url = effective_proxy(request, process_env);
+    set_options(curl, request, transfer, error_text, headers, proxy_url);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+
+    if (code == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+        const char* effective = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            transfer.response.effective_url = effective;
+        if (transfer.deliver_head()) return std::move(transfer.response);
+        transfer.cancelled = true;
+    }
+    return failure(curl, code, transfer, proxy_url, error_text);
 }
 
 Result send(const Request& request) {

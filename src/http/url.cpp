@@ -58,6 +58,13 @@ std::string origin_of(std::string_view url) {
     return a.scheme + a.host_port;
 }
 
+std::string userinfo_of(std::string_view url) {
+    if (const auto scheme_end = url.find("://"); scheme_end != std::string_view::npos) url.remove_prefix(scheme_end + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    const auto at = url.rfind('@');
+    return at == std::string_view::npos ? std::string() : std::string(url.substr(0, at));
+}
+
 std::string host_of(std::string_view url) {
     std::string host = split_authority(url).host_port;
     if (!host.empty() && host.front() == '[') {

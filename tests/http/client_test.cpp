@@ -219,7 +219,7 @@ TEST(HttpClient, SortsFailuresAndKeepsThePathOutOfTheirText) {
         {"reset", local(reset.port()), ProxySettings::none(), ErrorKind::connection_reset},
         {"read time-out", local(silent.port()), ProxySettings::none(), ErrorKind::read_timeout},
         {"connect time-out", local(full.port()), ProxySettings::none(), ErrorKind::connect_timeout},
-        {"proxy unreachable", local(silent.port()), ProxySettings::at("http://127.0.0.1:" + std::to_string(test::closed_port())), ErrorKind::proxy},
+        {"proxy unreachable", local(silent.port()), ProxySettings::at("http://alice:hunter2@127.0.0.1:" + std::to_string(test::closed_port())), ErrorKind::proxy},
         {"proxy refuses tunnel", "https://127.0.0.1:1" + secret_path, ProxySettings::at("http://127.0.0.1:" + std::to_string(refusing_proxy.port())), ErrorKind::proxy},
         {"bad scheme", "ftp://127.0.0.1" + secret_path, ProxySettings::none(), ErrorKind::invalid_address},
         {"malformed", "http://[::1" + secret_path, ProxySettings::none(), ErrorKind::invalid_address},
@@ -235,6 +235,7 @@ TEST(HttpClient, SortsFailuresAndKeepsThePathOutOfTheirText) {
         EXPECT_FALSE(result.error().message.empty()) << c.name;
         EXPECT_EQ(result.error().message.find("SECRET"), std::string::npos) << c.name << ": " << result.error().message;
         EXPECT_EQ(result.error().message.find("offset"), std::string::npos) << c.name << ": " << result.error().message;
+        EXPECT_EQ(result.error().message.find("hunter2"), std::string::npos) << c.name << ": " << result.error().message;
         EXPECT_EQ(result.error().via_proxy, c.proxy.mode == ProxySettings::Mode::url) << c.name;
     }
 }

@@ -14,15 +14,17 @@ TEST(HttpUrl, BuildsQueriesWithEncodedValuesInOrder) {
 }
 
 TEST(HttpUrl, OriginDropsUserPathQueryAndFragment) {
-    const struct { const char* url; const char* origin; const char* host; } cases[] = {
-        {"https://api.example.org/bot123:abc/sendMessage?x=1", "https://api.example.org", "api.example.org"},
-        {"http://user:pw@Proxy.Corp:3128/", "http://Proxy.Corp:3128", "proxy.corp"},
-        {"http://[::1]:8080/a#frag", "http://[::1]:8080", "::1"},
-        {"127.0.0.1:9/x", "127.0.0.1:9", "127.0.0.1"},
+    const struct { const char* url; const char* origin; const char* host; const char* user; } cases[] = {
+        {"https://api.example.org/bot123:abc/sendMessage?x=1", "https://api.example.org", "api.example.org", ""},
+        {"http://user:pw@Proxy.Corp:3128/", "http://Proxy.Corp:3128", "proxy.corp", "user:pw"},
+        {"http://[::1]:8080/a#frag", "http://[::1]:8080", "::1", ""},
+        {"127.0.0.1:9/x", "127.0.0.1:9", "127.0.0.1", ""},
+        {"http://h/p@q", "http://h", "h", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(origin_of(c.url), c.origin) << c.url;
         EXPECT_EQ(host_of(c.url), c.host) << c.url;
+        EXPECT_EQ(userinfo_of(c.url), c.user) << c.url;
     }
 }
 
