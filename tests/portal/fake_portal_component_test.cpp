@@ -1,0 +1,71 @@
+// The fake portal itself, so that pages added later stand on a working base.
+#include "portal/fake_portal.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+namespace pellum::fakes {
+namespace {
+
+using nlohmann::json;
+
+TEST(FakePortal, ServesRoutedPagesWithTheStateFilledIn) {
+    FakePortal portal(json{{"profile", {{"label", "</script><b>x"}}}});
+    httplib::Client client("127.0.0.1", portal.port());
+    auto login = client.Get("/identityproviderportal/Account/Login");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
+    EXPECT_NE(login->body.find("<title>Coretax - Masuk</title>"), std::string::npos);
+    auto other = client.Get("/any-portal/page");
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->body.find("<title>Coretax - Beranda</title>"), std::string::npos);
+    // A value can never end the page's script element.
+    EXPECT_EQ(other->body.find("</script><b>x"), std::string::npos);
+    EXPECT_NE(other->body.find("<\\/script><b>x"), std::string::npos);
+    EXPECT_TRUE(client.Get("/static/portal.js"));
+    // Nothing outside the pages folder's own files is served as a file.
+    EXPECT_EQ(client.Get("/static/..%2Froutes.json")->body.find("dashboard.html"), std::string::npos);
+    EXPECT_EQ(client.Get("/static/no-such.js")->status, 404);
+}
+
+TEST(FakePortal, StateTakesMergePatchesFromTestsAndPages) {
+    FakePortal portal;
+    portal.set_state({{"table", {{"loading_ms", 600}}}});
+    httplib::Client client("127.0.0.1", portal.port());
+    client.Post("/__fake/state", R"({"table":{"no_data_text":"No records"},"links":null})", "application/json");
+    const auto state = portal.state();
+    EXPECT_EQ(state["table"]["loading_ms"], 600);
+    EXPECT_EQ(state["table"]["no_data_text"], "No records");
+    EXPECT_EQ(state["table"]["page_size"], 10);  // defaults stay
+    EXPECT_FALSE(state.contains("links"));
+}
+
+TEST(FakePortal, RecordsEventsAndDownloadsInOrder) {
+    FakePortal portal;
+    httplib::Client client("127.0.0.1", portal.port());
+    client.Post("/__fake/event", R"({"type":"click","id":"b"})", "application/json");
+    auto pdf = client.Get("/__fake/files/Bukti%20Potong.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->get_header_value("Content-Disposition"), "attachment; filename=\"Bukti Potong.pdf\"");
+    EXPECT_EQ(pdf->body.substr(0, 8), "%PDF-1.4");
+    const auto events = portal.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["type"], "click");
+    EXPECT_EQ(events[1]["type"], "download");
+    EXPECT_EQ(events[1]["name"], "Bukti Potong.pdf");
+    EXPECT_TRUE(portal.wait_for_events("download", 1, std::chrono::milliseconds(10)));
+    EXPECT_FALSE(portal.wait_for_events("download", 2, std::chrono::milliseconds(10)));
+    portal.clear_events();
+    EXPECT_TRUE(portal.events().empty());
+}
+
+TEST(FakePortal, FaultsAnswerOrDelayAPath) {
+    FakePortal portal(json{{"faults", {{"/e-invoice-portal/id-ID/input-tax", {{"status", 503}}}}}});
+    httplib::Client client("127.0.0.1", portal.port());
+    EXPECT_EQ(client.Get("/e-invoice-portal/id-ID/input-tax")->status, 503);
+    portal.set_state({{"faults", {{"/e-invoice-portal/id-ID/input-tax", nullptr}}}});
+    EXPECT_EQ(client.Get("/e-invoice-portal/id-ID/input-tax")->status, 200);
+}
+
+}  // namespace
+}  // namespace pellum::fakes
