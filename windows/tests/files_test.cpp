@@ -1,0 +1,45 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace pellum::platform {
+namespace {
+
+TEST(WindowsRenameNoReplace, RefusesAnExistingTargetAndKeepsBothFiles) {
+    test::TempFolder tmp;
+    test::write_file(tmp / "new.pdf", "new");
+    test::write_file(tmp / "old.pdf", "old");
+    EXPECT_EQ(rename_no_replace(tmp / "new.pdf", tmp / "old.pdf"), std::errc::file_exists);
+    EXPECT_EQ(test::read_file(tmp / "new.pdf"), "new");
+    EXPECT_EQ(test::read_file(tmp / "old.pdf"), "old");
+}
+
+TEST(WindowsRenameNoReplace, TargetNamesDifferingOnlyInCaseAreTheSameFile) {
+    test::TempFolder tmp;
+    test::write_file(tmp / "new.pdf", "new");
+    test::write_file(tmp / "Faktur.PDF", "old");
+    EXPECT_EQ(rename_no_replace(tmp / "new.pdf", tmp / "faktur.pdf"), std::errc::file_exists);
+    EXPECT_EQ(test::read_file(tmp / "Faktur.PDF"), "old");
+}
+
+TEST(WindowsRenameNoReplace, MovesWhenTheTargetIsFreeAlsoUnderANonAsciiName) {
+    test::TempFolder tmp;
+    test::write_file(tmp / "a.pdf", "content");
+    const auto target = tmp / std::filesystem::u8path("Faktur Ω – Jürgen.pdf");
+    EXPECT_FALSE(rename_no_replace(tmp / "a.pdf", target));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "a.pdf"));
+    EXPECT_EQ(test::read_file(target), "content");
+}
+
+TEST(WindowsRenameNoReplace, ReportsAMissingSourceOrFolder) {
+    test::TempFolder tmp;
+    EXPECT_EQ(rename_no_replace(tmp / "none", tmp / "b"), std::errc::no_such_file_or_directory);
+    test::write_file(tmp / "a", "x");
+    EXPECT_EQ(rename_no_replace(tmp / "a", tmp / "missing" / "b"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(test::read_file(tmp / "a"), "x");
+}
+
+}  // namespace
+}  // namespace pellum::platform
