@@ -25,8 +25,11 @@ void throw_error_reply(const nlohmann::json& value, long http_status) {
         if (value.contains("error") && value["error"].is_string()) code = value["error"].get<std::string>();
         if (value.contains("message") && value["message"].is_string()) message = value["message"].get<std::string>();
     }
-    // The first line says what happened; the rest is the driver's stack trace.
-    if (auto end = message.find('\n'); end != std::string::npos) message.resize(end);
+    // One line for logs: chromedriver puts the cause on a line of its own
+    // ("session not created\nfrom unknown error: no chrome binary at ...").
+    for (auto& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!message.empty() && message.back() == ' ') message.pop_back();
 
     if (code == "no such element") throw NoSuchElementError(code, message);
     if (code == "stale element reference") throw StaleElementError(code, message);

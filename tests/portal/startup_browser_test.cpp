@@ -105,6 +105,16 @@ TEST_F(StartupTest, ADriverOfAnotherVersionGetsTheMismatchText) {
     EXPECT_NE(critical[0].find("is version 120"), std::string::npos) << critical[0];
 }
 
+TEST_F(StartupTest, AMissingBrowserGetsTheNotFoundText) {
+    auto s = config::settings();
+    s.CHROMIUM_PATH = "/nonexistent/chromium";
+    config::install_settings(std::move(s));
+    EXPECT_EQ(setup_browser(), nullptr);
+    const auto boxes = boxes_->shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("PENYEBAB: Google Chrome tidak ditemukan."), std::string::npos) << boxes[0].text;
+}
+
 TEST_F(StartupTest, ThePdfStartUpIsSilentAndThrowsItsLastFailure) {
     test::TempFolder bin;
     const auto broken = write_script(bin, "chromedriver", "exit 1\n");

@@ -44,14 +44,14 @@ TEST(ErrorReply, ALostBrowserIsSessionGoneWhateverItsCode) {
     EXPECT_FALSE(raises<SessionGoneError>(reply("unknown error", "cannot determine loading status")));
 }
 
-TEST(ErrorReply, MessageKeepsCodeAndFirstLineOnly) {
+TEST(ErrorReply, MessageKeepsCodeAndTheCauseOnOneLine) {
     try {
-        throw_error_reply(reply("no such element", "no such element: Unable to locate element\n  (Session info)\n#0 0x55"),
-                          404);
+        throw_error_reply(reply("session not created", "session not created\nfrom unknown error: no chrome binary at /x\n"),
+                          500);
         FAIL();
     } catch (const WebDriverError& e) {
-        EXPECT_EQ(e.code(), "no such element");
-        EXPECT_STREQ(e.what(), "no such element: no such element: Unable to locate element");
+        EXPECT_EQ(e.code(), "session not created");
+        EXPECT_STREQ(e.what(), "session not created: session not created from unknown error: no chrome binary at /x");
     }
 }
 
