@@ -4,16 +4,16 @@
 
 namespace pellum::platform {
 
-// A writer that shares no access (as browsers do with a running download)
-// makes an exclusive open fail with a sharing violation.
+// Opening without sharing anything fails while any other handle to the file is open,
+// whatever that handle shares.
 bool file_in_use(const std::filesystem::path& file) {
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD err = GetLastError();
-        return err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND;
+    const HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
     }
-    CloseHandle(h);
-    return false;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;  // gone: nobody writes it any more
 }
 
 }  // namespace pellum::platform

@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-#include "platform/windows/message_box_codes.h"
+#include "platform/message_box_flags.h"
+#include "platform/windows/message_box_answer.h"
 #include "platform/windows/wide_text.h"
 
 // <windows.h> names MessageBoxW "MessageBox" too.
@@ -25,7 +26,7 @@ public:
             return BoxAnswer::unavailable;
         }
         // No owner window: the box blocks only the calling thread.
-        return win::box_answer(kind, MessageBoxW(nullptr, wide_text.c_str(), wide_title.c_str(), win::box_flags(kind)));
+        return win::box_answer(kind, MessageBoxW(nullptr, wide_text.c_str(), wide_title.c_str(), box_flags::for_kind(kind)));
     }
 };
 
