@@ -1,0 +1,148 @@
+// recap_bench [folder] [count]: writes `count` (500) one-page 1721-A1 slips and as many
+// withholding slips into folder/a1 and folder/bupot (a temporary folder when none is
+// given, removed afterwards), then times, per kind: page-text extraction alone, field
+// extraction alone over those texts, and the whole recap run (reading, extraction, workbook).
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "modules/rekap_a1_pdf.h"
+#include "modules/rekap_bupot_pdf.h"
+#include "pdf/page_text.h"
+#include "platform/desktop.h"
+#include "platform/seam.h"
+#include "slips.h"
+#include "temp_folder.h"
+
+using namespace pellum;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NoDesktop final : public platform::Desktop {
+public:
+    bool open_path(const std::string&) override { return true; }
+    void hard_exit(int) override {}
+};
+
+std::string thousands(long long v) {
+    std::string digits = std::to_string(v), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string padded(int i) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%05d", i);
+    return buffer;
+}
+
+void write_slips(const fs::path& a1_folder, const fs::path& bupot_folder, int count) {
+    fs::create_directories(a1_folder);
+    fs::create_directories(bupot_folder);
+    for (int i = 0; i < count; ++i) {
+        test::A1Slip a1;
+        a1.nomor = "25A1" + padded(i);
+        a1.nama = "PEGAWAI NOMOR " + padded(i);
+        a1.amounts[0] = thousands(60'000'000LL + i * 1000LL);
+        test::write_pdf(a1_folder / ("Desember 2025 - " + a1.nomor + " - " + a1.nama + ".pdf"), {test::a1_lines(a1)},
+                        {.shuffled = i % 2 == 1, .shuffle_seed = static_cast<unsigned>(i), .user_password = ""});
+        test::BupotSlip b;
+        b.nomor = "25BP" + padded(i);
+        b.dpp = thousands(1'000'000LL + i * 500LL);
+        test::write_pdf(bupot_folder / ("Januari 2025 - " + b.nomor + " - NORMAL - " + b.nama + ".pdf"),
+                        {test::bupot_lines(b)},
+                        {.shuffled = i % 2 == 1, .shuffle_seed = static_cast<unsigned>(i), .user_password = ""});
+    }
+}
+
+double seconds_of(const std::function<void()>& work) {
+    const auto began = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+std::vector<fs::path> pdfs_in(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".pdf") files.push_back(e.path());
+    return files;
+}
+
+struct Timing {
+    double text_only, fields_only, recap;
+};
+
+// The recap logs every file; its console copy is kept out of the report.
+template <class F>
+void quietly(F&& work) {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    std::FILE* null = std::freopen("/dev/null", "w", stdout);
+    work();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    (void)null;
+}
+
+Timing measure(const fs::path& folder, modules::RecapRecord (*extract)(std::string_view, std::string_view),
+               void (*recap)(const fs::path&, const std::function<void()>&)) {
+    const auto files = pdfs_in(folder);
+    std::vector<std::string> texts;
+    Timing t{};
+    quietly([&] {
+        t.text_only = seconds_of([&] {
+            for (const auto& f : files) {
+                std::string teks;
+                for (const auto& page : pdf::read_page_texts(f)) teks.append(page).append("\n");
+                texts.push_back(std::move(teks));
+            }
+        });
+        t.fields_only = seconds_of([&] {
+            for (std::size_t i = 0; i < files.size(); ++i) extract(texts[i], files[i].filename().string());
+        });
+        t.recap = seconds_of([&] { recap(folder, nullptr); });
+    });
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    test::TempFolder scratch;
+    const fs::path root = argc > 1 ? fs::path(argv[1]) : scratch.path();
+    const int count = argc > 2 ? std::stoi(argv[2]) : 500;
+
+    auto settings = config::settings();
+    settings.FOLDER_DOWNLOAD = scratch / "hasil";
+    settings.APP_DATA_DIR = scratch / "data";
+    settings.PATH_FULL_LOG = scratch / "data" / "SystemLog.txt";
+    settings.TELEGRAM_API_BASE = "http://127.0.0.1:9";
+    fs::create_directories(settings.FOLDER_DOWNLOAD);
+    config::install_settings(settings);
+    platform::Override<platform::Desktop> no_desktop(std::make_shared<NoDesktop>());
+
+    std::printf("writing %d slips of each kind into %s\n", count, root.c_str());
+    write_slips(root / "a1", root / "bupot", count);
+
+    const Timing a1 = measure(root / "a1", modules::ekstrak_data_a1, modules::jalankan_rekap_pdf_a1);
+    const Timing bupot = measure(root / "bupot", modules::ekstrak_data_dari_teks, modules::jalankan_rekap_pdf_bupot);
+
+    std::printf("%-22s %14s %14s %14s %12s\n", "recap", "text alone s", "fields alone s", "whole recap s", "ms per PDF");
+    std::printf("%-22s %14.3f %14.3f %14.3f %12.2f\n", "1721-A1", a1.text_only, a1.fields_only, a1.recap,
+                1000 * a1.recap / count);
+    std::printf("%-22s %14.3f %14.3f %14.3f %12.2f\n", "withholding slips", bupot.text_only, bupot.fields_only,
+                bupot.recap, 1000 * bupot.recap / count);
+    return 0;
+}
