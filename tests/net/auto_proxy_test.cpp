@@ -14,6 +14,9 @@
 #include "test_settings.h"
 #include "transport_rig.h"
 
+// libpacparser leaks the escaped address of every lookup: not ours to mend.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpacparser\n"; }
+
 namespace pellum::platform {
 namespace {
 

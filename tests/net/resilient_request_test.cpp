@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "fake_proxy_discovery.h"
 #include "net/proxy_resolver.h"
@@ -208,6 +210,20 @@ TEST_F(ResilientRequest, UnusableSchemeStillRaisesTheFirstStagesError) {
 TEST_F(ResilientRequest, AnAddressThatCannotBeSplitFailsBeforeAnyStage) {
     EXPECT_THROW(resilient_request("GET", "https://[::1/x"), std::invalid_argument);
     EXPECT_EQ(system_path->call_count(), 0);
+}
+
+TEST_F(ResilientRequest, TheSharedSessionServesThreadsAtOnce) {
+    desktop_proxy("");
+    system_path->answer = test::system_failure("not tried here");
+    const int before = rig.silent_connections();
+    std::thread slow([&] {
+        EXPECT_THROW(resilient_request("GET", rig.silent_url("/hangs"), {}, std::nullopt, Timeout(2, 2)), TransportError);
+    });
+    while (rig.silent_connections() == before) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(resilient_request("GET", rig.http("/ok")).text(), "hello");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));  // not queued behind the slow one
+    slow.join();
 }
 
 // The system path itself (the second libcurl path on Linux), against the rig.
