@@ -29,8 +29,9 @@ platform::BoxAnswer tampilkan_kotak_standar(QWidget* parent, platform::BoxKind k
         auto* box = new QMessageBox(icon_for(kind), judul, pesan,
                                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
         box->setTextFormat(Qt::PlainText);
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        // Modality first: a message box resets its window flags when it is set.
         box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
         if (question) box->setEscapeButton(QMessageBox::No);
         box->setAttribute(Qt::WA_DeleteOnClose);
 

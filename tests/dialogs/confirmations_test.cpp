@@ -167,6 +167,69 @@ TEST_F(Routing, AHandOverThatNeverRunsReleasesTheWorker) {
     EXPECT_TRUE(script_.answers->titles.empty());
 }
 
+// Closes the root window just before the handed-over call runs.
+class CloseRootFirst final : public QObject {
+public:
+    explicit CloseRootFirst(std::unique_ptr<QWidget>& root) : root_(root) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall) root_.reset();
+        return false;
+    }
+
+private:
+    std::unique_ptr<QWidget>& root_;
+};
+
+TEST_F(Routing, ARootClosedBeforeTheHandOverRunsLetsThePlatformBoxDecide) {
+    set_active_app_root(root_.get());
+    CloseRootFirst close_root(root_);
+    QApplication::instance()->installEventFilter(&close_root);
+    std::atomic<bool> returned{false};
+    std::thread::id worker_id;
+    EXPECT_TRUE(ask_from_worker(returned, worker_id));
+    QApplication::instance()->removeEventFilter(&close_root);
+    EXPECT_EQ(log_.messages("WARN"),
+              std::vector<std::string>{
+                  "Dialog main-thread error: the root window was closed before the dialog could be shown"});
+    EXPECT_EQ(box_->calls().size(), 1u);
+    EXPECT_TRUE(script_.answers->titles.empty());
+}
+
+TEST_F(Routing, TheLinuxSystemBoxAsksOnTheGuiThreadForAnyThread) {
+    struct Case {
+        platform::BoxKind kind;
+        test::ScriptedAnswers::Step step;
+        BoxAnswer expected;
+    };
+    const auto system_box = platform::MessageBox::system();
+    for (const auto& c : {Case{BoxKind::question, [](QWidget& w) { test::click_box_button(w, QMessageBox::Yes); }, BoxAnswer::yes},
+                          Case{BoxKind::question, [](QWidget& w) { test::click_box_button(w, QMessageBox::No); }, BoxAnswer::declined},
+                          Case{BoxKind::question, [](QWidget& w) { test::press_close(w); }, BoxAnswer::declined},
+                          Case{BoxKind::error, [](QWidget& w) { test::click_box_button(w, QMessageBox::Ok); }, BoxAnswer::yes}}) {
+        bool on_top = false, blocks_all = false, gui_thread = false;
+        script_.answers->then([&](QWidget& w) {
+            on_top = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            blocks_all = w.windowModality() == Qt::ApplicationModal;
+            gui_thread = QThread::currentThread() == QApplication::instance()->thread();
+            c.step(w);
+        });
+        std::atomic<bool> returned{false};
+        BoxAnswer answer = BoxAnswer::unavailable;
+        std::thread worker([&] {
+            answer = system_box->show(c.kind, "Judul", "Isi");
+            returned = true;
+        });
+        EXPECT_TRUE(test::process_events_until([&] { return returned.load(); }));
+        worker.join();
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_TRUE(on_top);
+        EXPECT_TRUE(blocks_all);
+        EXPECT_TRUE(gui_thread);
+    }
+}
+
 TEST_F(Routing, WhenThePlatformBoxCannotShowTheToolkitBoxAsks) {
     auto no_box = std::make_shared<test::RecordingBox>(BoxAnswer::unavailable);
     platform::Override<platform::MessageBox> use_no_box(no_box);

@@ -115,6 +115,10 @@ TEST_F(NoDesktop, WarningTakesItsTitleFirst) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+TEST_F(NoDesktop, TheSystemBoxCannotShowWithoutADesktop) {
+    EXPECT_EQ(platform::MessageBox::system()->show(BoxKind::question, "Judul", "Isi"), BoxAnswer::unavailable);
+}
+
 TEST_F(NoDesktop, NoRootIsRegisteredAtStart) { EXPECT_EQ(get_active_app_root(), nullptr); }
 
 }  // namespace

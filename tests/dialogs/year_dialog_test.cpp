@@ -60,6 +60,7 @@ TEST_F(YearDialog, AnythingElseWarnsAndKeepsTheDialogOpen) {
                               QStringLiteral("２０２６")};
     QStringList box_titles, box_texts;
     std::vector<bool> still_open;
+    bool boxes_on_top = true;
     script_.answers->then([&](QWidget& w) {
         for (const QString& typed : refused) {
             type_and_press(w, typed, Qt::Key_Return);  // returns once the warning box is answered
@@ -70,6 +71,7 @@ TEST_F(YearDialog, AnythingElseWarnsAndKeepsTheDialogOpen) {
     for (qsizetype i = 0; i < refused.size(); ++i) {
         script_.answers->then([&](QWidget& box) {
             box_titles << box.windowTitle();
+            boxes_on_top = boxes_on_top && box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             if (auto* message = qobject_cast<QMessageBox*>(&box)) box_texts << message->text();
             test::click_box_button(box, QMessageBox::Ok);
         });
@@ -78,6 +80,7 @@ TEST_F(YearDialog, AnythingElseWarnsAndKeepsTheDialogOpen) {
     EXPECT_EQ(box_titles, QStringList(refused.size(), QStringLiteral("Error")));
     EXPECT_EQ(box_texts, QStringList(refused.size(), QStringLiteral("Masukkan 4 digit tahun yang valid!")));
     EXPECT_EQ(still_open, std::vector<bool>(refused.size(), true));
+    EXPECT_TRUE(boxes_on_top);  // above the dialog, which stays on top itself
 }
 
 TEST_F(YearDialog, EscapeBatalAndCloseCancel) {
