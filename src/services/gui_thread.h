@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace pellum::services {
 
