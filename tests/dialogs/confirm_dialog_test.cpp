@@ -23,6 +23,12 @@ TEST_F(ConfirmDialog, ButtonsAndCloseGiveTheAnswer) {
     }
 }
 
+TEST_F(ConfirmDialog, AnApplicationQuittingMeanwhileRefusesAndLeavesNoWindow) {
+    script_.answers->then([](QWidget&) { QCoreApplication::exit(0); });
+    EXPECT_FALSE(NativeAppConfirmDialog::tanya(parent_.get(), QStringLiteral("Konfirmasi"), QStringLiteral("Lanjut?")));
+    EXPECT_TRUE(parent_->findChildren<NativeAppConfirmDialog*>().isEmpty());
+}
+
 TEST_F(ConfirmDialog, LooksAndSitsAsItShould) {
     QSize size, minimum, maximum;
     QPoint place;
