@@ -1,6 +1,7 @@
 #include "portal/login.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "services/confirmations.h"
@@ -21,6 +22,21 @@ constexpr const char* kProfileQuestion =
     "Pastikan Profil 'IMPERSONATE' sudah benar di Coretax.\n"
     "Klik Lanjutkan jika Dashboard Coretax sudah siap diproses.";
 
+// The tab the sign-in began in was closed: go on in the last open one. With no
+// window left the browser is gone, and so is any chance of a sign-in.
+void follow_open_window(BrowserSession& driver) {
+    std::vector<std::string> handles;
+    try {
+        handles = driver.window_handles();
+        if (!handles.empty()) driver.switch_to_window(handles.back());
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+        return;  // a passing hitch: the next poll tries again
+    }
+    if (handles.empty()) throw webdriver::NoSuchWindowError("no such window", "every browser window was closed");
+}
+
 }  // namespace
 
 bool is_signed_in_address(std::string_view address) {
@@ -36,6 +52,8 @@ void login_semi_otomatis(BrowserSession& driver, BrowserWait& /*wait*/) {
                 platform::pause_seconds(2);
                 break;
             }
+        } catch (const webdriver::NoSuchWindowError&) {
+            follow_open_window(driver);
         } catch (const webdriver::SessionGoneError&) {
             throw;
         } catch (const std::exception&) {

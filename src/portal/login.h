@@ -22,7 +22,8 @@ bool is_signed_in_address(std::string_view address);
 // Polls the address once a second, without a time limit, until it is signed in;
 // then asks the profile question. Throws UserCancelError on refusal, and the
 // session's webdriver::SessionGoneError once the browser has gone, since no
-// sign-in can follow then. `wait` is accepted for the missions' calling form.
+// sign-in can follow then; a closed tab with others still open is followed to
+// the last open one. `wait` is accepted for the missions' calling form.
 void login_semi_otomatis(BrowserSession& driver, BrowserWait& wait);
 
 }  // namespace pellum::portal

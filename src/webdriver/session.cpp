@@ -81,6 +81,18 @@ Element Session::element(const nlohmann::json& reference) const {
     return Element(core_, reference[detail::kElementKey].get<std::string>());
 }
 
+std::vector<std::string> Session::window_handles() {
+    return core_->command("GET", "/window/handles").get<std::vector<std::string>>();
+}
+
+std::string Session::current_window() { return core_->command("GET", "/window").get<std::string>(); }
+
+void Session::switch_to_window(std::string_view handle) { core_->command("POST", "/window", {{"handle", handle}}); }
+
+std::string Session::new_tab() {
+    return core_->command("POST", "/window/new", {{"type", "tab"}}).at("handle").get<std::string>();
+}
+
 void Session::close_window() { core_->command("DELETE", "/window"); }
 
 void Session::quit() {

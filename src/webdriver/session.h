@@ -58,6 +58,13 @@ public:
     Element element(const nlohmann::json& reference) const;
     bool is_element(const nlohmann::json& value) const;
 
+    // The handles of the session's open windows (tabs), and the current one.
+    std::vector<std::string> window_handles();
+    std::string current_window();
+    // Makes the window with `handle` the one later commands act on.
+    void switch_to_window(std::string_view handle);
+    // Opens a new tab and returns its handle; the current window stays.
+    std::string new_tab();
     // Closes the current window; closing the last ends the session.
     void close_window();
     // Ends the session and its driver; later commands raise InvalidSessionError.

@@ -71,5 +71,26 @@ TEST_F(LoginTest, ClosingTheBrowserDuringTheWaitEndsItWithAnError) {
     EXPECT_TRUE(boxes_->shown().empty());
 }
 
+TEST_F(LoginTest, ASignInFinishedInAnotherTabIsFollowed) {
+    scale_clock(0.05);
+    start_browser();
+    BrowserWait wait(browser(), 10);
+    browser().get(settings_.settings().URL_LOGIN);
+    const auto home = portal_.url("/dashboard-portal/id-ID/home");
+    std::string tab;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tab = browser().new_tab();
+        browser().close_window();  // the tab the sign-in began in
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        browser().get(home);
+    });
+    login_semi_otomatis(browser(), wait);
+    user.join();
+    EXPECT_EQ(browser().current_window(), tab);
+    EXPECT_EQ(browser().current_url(), home);
+    EXPECT_EQ(logged("OK"), std::vector<std::string>{"Profil OK & Terdaftar. Lanjut..."});
+}
+
 }  // namespace
 }  // namespace pellum::portal

@@ -66,6 +66,20 @@ TEST_F(SessionTest, QuitEndsTheDriverAndLaterCommandsFail) {
     browser().quit();  // twice is harmless
 }
 
+TEST_F(SessionTest, OpensSwitchesAndClosesTabs) {
+    show("");
+    const auto first = browser().current_window();
+    const auto second = browser().new_tab();
+    EXPECT_EQ(browser().current_window(), first);
+    EXPECT_EQ(browser().window_handles().size(), 2u);
+    browser().switch_to_window(second);
+    browser().get(portal_.url("/dashboard-portal/id-ID/home"));
+    browser().close_window();
+    EXPECT_THROW(browser().current_url(), NoSuchWindowError);
+    browser().switch_to_window(first);
+    EXPECT_EQ(browser().current_url(), portal_.url("/fake/blank"));
+}
+
 TEST_F(SessionTest, ClosingTheLastWindowLeavesTheSessionGone) {
     show("");
     browser().close_window();
