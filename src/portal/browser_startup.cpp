@@ -19,7 +19,7 @@ using webdriver::ChromeOptions;
 void check_versions(const std::filesystem::path& driver, const std::filesystem::path& browser) {
     if (browser.empty()) return;
     const auto driver_major = webdriver::major_version(driver);
-    const auto browser_major = webdriver::major_version(browser);
+    const auto browser_major = webdriver::browser_major_version(browser);
     if (driver_major && browser_major && *driver_major != *browser_major)
         throw webdriver::SessionNotCreatedError(
             "session not created", "ChromeDriver " + driver.string() + " is version " + std::to_string(*driver_major) +

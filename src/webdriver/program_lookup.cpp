@@ -101,4 +101,13 @@ std::optional<int> major_version(const std::filesystem::path& program) {
     return major_version_in(text.str());
 }
 
+std::optional<int> browser_major_version(const std::filesystem::path& browser) {
+#ifdef _WIN32
+    (void)browser;
+    return std::nullopt;
+#else
+    return major_version(browser);
+#endif
+}
+
 }  // namespace pellum::webdriver

@@ -19,6 +19,10 @@ std::optional<std::filesystem::path> find_in_folder(const std::filesystem::path&
 // gives 156); none when it prints no version within a few seconds.
 std::optional<int> major_version(const std::filesystem::path& program);
 
+// The browser's major version the same way; none on Windows, where chrome.exe
+// prints nothing and would open a window instead.
+std::optional<int> browser_major_version(const std::filesystem::path& browser);
+
 // The first number of the first "<digits>.<digits>" run in `text`.
 std::optional<int> major_version_in(std::string_view text);
 
