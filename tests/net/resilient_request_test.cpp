@@ -158,14 +158,19 @@ TEST_F(ResilientRequest, After407WithTheSystemPathFailingTheCallerGetsThe407Erro
 TEST_F(ResilientRequest, RefusedWithoutAnyProxyGoesStraightToTheSystemPath) {
     ::setenv("https_proxy", "", 1);  // empty: no proxy
     desktop_proxy("");
-    const std::string url = "http://127.0.0.1:" + std::to_string(rig.dead_port()) + "/x";
+    const std::string url = "http://127.0.0.1:" + std::to_string(rig.dead_port()) + "/bot42:SECRET/getUpdates?offset=7";
+    testing::internal::CaptureStdout();
     try {
         resilient_request("GET", url);
         ADD_FAILURE() << "no error raised";
     } catch (const TransportError& e) {
         EXPECT_EQ(e.error().kind, http::ErrorKind::connection_refused);
         EXPECT_NE(std::string(e.what()).find("Connection refused"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
     }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("SECRET"), std::string::npos) << out;
+    EXPECT_EQ(out.find("offset"), std::string::npos) << out;
     EXPECT_EQ(system_path->call_count(), 1);
     EXPECT_EQ(desktop_reads_after_one_more_lookup(url), 1);  // no direct retry
 }

@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "net/compat_response.h"
+#include "net/environment_proxy.h"
 #include "net/header_list.h"
 #include "net/resilient_request.h"
 #include "net/spaced_json.h"
@@ -147,6 +148,26 @@ TEST(TransportErrorText, ATunnelRefusedWith407CountsAsProxyAuthentication) {
     EXPECT_FALSE(other.is_proxy_authentication());
     EXPECT_TRUE(other.is_connection_failure());
     EXPECT_FALSE(TransportError(http::Error{http::ErrorKind::read_timeout, "", 28, false}).is_connection_failure());
+}
+
+TEST(EnvironmentProxy, BothLetterCasesCountAndNoProxyExempts) {
+    const char* names[] = {"HTTP_PROXY", "HTTPS_PROXY", "http_proxy", "https_proxy", "ALL_PROXY", "all_proxy", "NO_PROXY", "no_proxy"};
+    for (const char* name : names) ::unsetenv(name);
+    EXPECT_FALSE(environment_names_proxy());
+    ::setenv("HTTP_PROXY", "", 1);
+    EXPECT_FALSE(environment_names_proxy());
+    ::setenv("HTTP_PROXY", "http://upper:1", 1);
+    EXPECT_TRUE(environment_names_proxy());
+    EXPECT_EQ(environment_proxy_for("http", "a.example"), "http://upper:1");
+    ::setenv("http_proxy", "http://lower:2", 1);
+    EXPECT_EQ(environment_proxy_for("http", "a.example"), "http://lower:2");
+    EXPECT_EQ(environment_proxy_for("https", "a.example"), "");
+    ::setenv("ALL_PROXY", "socks5://all:3", 1);
+    EXPECT_EQ(environment_proxy_for("https", "a.example"), "socks5://all:3");
+    ::setenv("NO_PROXY", "localhost,.corp.example", 1);
+    EXPECT_EQ(environment_proxy_for("http", "files.corp.example"), "");
+    EXPECT_EQ(environment_proxy_for("http", "a.example"), "http://lower:2");
+    for (const char* name : names) ::unsetenv(name);
 }
 
 TEST(SystemStageTimeout, ReadTimeOutWithATwelveSecondFloor) {
