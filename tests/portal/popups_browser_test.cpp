@@ -42,9 +42,13 @@ TEST_F(PopupTest, AButtonInLowerCaseIsNoConfirmButton) {
     EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
 }
 
-TEST_F(PopupTest, NoPopUpAtAllStillGoesBack) {
+TEST_F(PopupTest, NoPopUpAtAllStillGoesBackAfterTheThreePauses) {
     open_popup({{"open", false}});
+    auto clock = std::make_shared<platform::FakeClock>();
+    platform::Override<platform::Clock> fake(clock);
+    const auto before = clock->now();
     handle_popup_dan_back(browser());
+    EXPECT_EQ(clock->now() - before, platform::seconds(1 + 1.5 + 2));
     EXPECT_TRUE(clicked_buttons().empty());
     EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
 }
