@@ -1,5 +1,5 @@
 // The output-tax invoice download against the fake portal in a real Chromium,
-// with the clock scaled so that the mission's fixed pauses take a twentieth.
+// with the clock scaled so that the mission's fixed pauses take a tenth.
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ protected:
     test::TempFolder profile_;
     fakes::FakePortal portal_;
     test::FakeBotApi telegram_;
-    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.05)};
+    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.1)};
     std::shared_ptr<AnsweringBox> box_;
     std::atomic<int> callbacks_{0};
     std::mutex log_mutex_;
