@@ -192,6 +192,25 @@ TEST_F(Remote, AnUnreachableApiIsLoggedWithoutTheToken) {
     std::this_thread::sleep_for(300ms);
 }
 
+TEST_F(Remote, TheTokenIsNowhereOnDiskInTheClear) {
+    configure();
+    TelegramRemote remote;
+    remote.start();
+    api.push_text_message(kChat, "/status");
+    api.push_text_message(999, "/stop");
+    ASSERT_TRUE(wait_for_replies(1));
+    ASSERT_TRUE(wait_for_log("Akses ditolak"));
+    stop_listening(remote);
+    const std::string secret_part = api.token().substr(api.token().find(':') + 1);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        EXPECT_EQ(test::read_file(entry.path()).find(secret_part), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(files, 3u) << "settings, key and log file were looked at";
+}
+
 TEST_F(Remote, ReplacedListenerStopsPolling) {
     configure();
     TelegramRemote remote;
