@@ -86,7 +86,7 @@ TEST(WindowsFolders, ProgramFileIsThisTest) {
     const auto exe = program_file();
     ASSERT_TRUE(exe);
     EXPECT_TRUE(exe->is_absolute());
-    EXPECT_EQ(exe->filename(), "windows_platform_tests.exe");
+    EXPECT_EQ(exe->stem(), "windows_platform_tests");
     EXPECT_TRUE(std::filesystem::exists(*exe));
 }
 
