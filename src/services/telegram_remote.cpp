@@ -189,18 +189,22 @@ void TelegramRemote::start() {
         catat_log("Remote Telegram NONAKTIF (Token belum diset).", "SYS");
         return;
     }
-    auto listener = std::make_shared<Listener>(active_, s.token, s.chat_id);
-    listener->prepare();
-    catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
-    std::thread([listener, token = s.token] {
-        try {
-            listener->run();
-        } catch (const std::exception& e) {
-            catat_log(mask_token(std::string("Telegram Listener berhenti: ") + e.what(), token), "ERR");
-        } catch (...) {
-            catat_log("Telegram Listener berhenti.", "ERR");
-        }
-    }).detach();
+    try {
+        auto listener = std::make_shared<Listener>(active_, s.token, s.chat_id);
+        listener->prepare();
+        catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
+        std::thread([listener, token = s.token] {
+            try {
+                listener->run();
+            } catch (const std::exception& e) {
+                catat_log(mask_token(std::string("Telegram Listener berhenti: ") + e.what(), token), "ERR");
+            } catch (...) {
+                catat_log("Telegram Listener berhenti.", "ERR");
+            }
+        }).detach();
+    } catch (const std::exception& e) {
+        catat_log(mask_token(std::string("Remote Telegram gagal dimulai: ") + e.what(), s.token), "ERR");
+    }
 }
 
 }  // namespace pellum::services
