@@ -6,7 +6,6 @@
 #include <set>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +109,16 @@ protected:
     std::atomic<int> callbacks_{0};
 };
 
+// prefix, Unix seconds without leading zeros, ".xlsx"
+bool is_workbook_name(const std::string& name, const std::string& prefix) {
+    const std::string suffix = ".xlsx";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return false;
+    const std::string seconds = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return seconds[0] != '0' && seconds.find_first_not_of("0123456789") == std::string::npos;
+}
+
 void truncated_copy(const fs::path& good, const fs::path& target) {
     const auto bytes = test::read_file(good);
     test::write_file(target, bytes.substr(0, bytes.size() / 2));
@@ -151,7 +160,7 @@ TEST_F(RecapRun, MixedFolderGivesTwoRowsThreeFailuresAndOneCallback) {
     const auto written = workbooks("REKAP_BUPOT_PDF_");
     ASSERT_EQ(written.size(), 1u);
     const std::string name = written[0].filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("REKAP_BUPOT_PDF_[1-9][0-9]*\\.xlsx"))) << name;
+    EXPECT_TRUE(is_workbook_name(name, "REKAP_BUPOT_PDF_")) << name;
     EXPECT_EQ(messages("DONE"), std::vector<std::string>{"BERHASIL! Disimpan ke: " + name});
     EXPECT_EQ(desktop_->opened, std::vector<std::string>{written[0].string()});
     EXPECT_EQ(config::progress_text(), "Misi Rekap Bupot PDF Selesai.");
@@ -232,6 +241,8 @@ TEST_F(RecapRun, EveryA1FieldInBothDrawingOrders) {
     EXPECT_EQ(config::progress_text(), "Misi Rekap PDF 1721-A1 Selesai.");
     const auto written = workbooks("REKAP_1721_A1_");
     ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(is_workbook_name(written[0].filename().string(), "REKAP_1721_A1_")) << written[0];
+    EXPECT_EQ(messages("DONE"), std::vector<std::string>{"BERHASIL! Disimpan ke: " + written[0].filename().string()});
     const auto sheets = test::read_back_with_openpyxl(written[0]);
     const auto& cells = sheets[0]["cells"];
     for (std::size_t c = 0; c < kolom_rapi_a1.size(); ++c) EXPECT_EQ(cells[column_letters(c) + "1"]["value"], kolom_rapi_a1[c]);
