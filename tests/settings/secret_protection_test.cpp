@@ -135,3 +135,42 @@ TEST_F(SecretProtection, SealingKeyDependsOnEveryPartOfTheSeed) {
 
 }  // namespace
 }  // namespace pellum::services
+
+namespace pellum::platform {
+namespace {
+
+TEST(LinuxMachineIdentity, AnswersTheSameAtEveryCall) {
+    auto machine = MachineIdentity::system();
+    EXPECT_EQ(machine->os_name(), "Linux");
+    EXPECT_EQ(machine->machine_guid(), machine->machine_guid());
+    EXPECT_EQ(machine->hardware_address(), machine->hardware_address());
+    if (auto mac = machine->hardware_address()) {
+        EXPECT_LT(*mac, 1ULL << 48);
+    }
+    EXPECT_FALSE(machine->host_name().empty());
+}
+
+TEST(LinuxSecretProtector, ADamagedKeyFileIsNeitherUsedNorReplaced) {
+    test::TempFolder tmp;
+    ::setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1);
+    std::filesystem::create_directories(tmp / "pellum");
+    test::write_file(tmp / "pellum" / "secret.key", "short");
+    auto protector = SecretProtector::system();
+    EXPECT_FALSE(protector->protect("123:abc"));
+    EXPECT_EQ(test::read_file(tmp / "pellum" / "secret.key"), "short");
+}
+
+TEST(LinuxSecretProtector, AKeyOthersCouldReadIsMadePrivate) {
+    test::TempFolder tmp;
+    ::setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1);
+    auto protector = SecretProtector::system();
+    const auto blob = protector->protect("123:abc");
+    ASSERT_TRUE(blob);
+    const auto key = tmp / "pellum" / "secret.key";
+    std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    EXPECT_EQ(protector->unprotect(*blob), "123:abc");
+    EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace
+}  // namespace pellum::platform
