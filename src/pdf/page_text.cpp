@@ -25,7 +25,10 @@ void route_poppler_message(const std::string& message, void*) {
         services::catat_log("poppler: pesan berikutnya untuk file ini dilewati", "DEBUG");
         return;
     }
-    services::catat_log("poppler: " + std::string(text::trim(message)), "DEBUG");
+    // poppler writes a message's own line break as "<0a>"
+    std::string_view line = text::trim(message);
+    while (line.size() >= 4 && line.substr(line.size() - 4) == "<0a>") line = text::trim(line.substr(0, line.size() - 4));
+    services::catat_log("poppler: " + std::string(line), "DEBUG");
 }
 
 void route_poppler_messages_to_log() {
