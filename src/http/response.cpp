@@ -1,12 +1,12 @@
 #include "http/response.h"
 
-#include <strings.h>
+#include "http/ascii_case.h"
 
 namespace pellum::http {
 
 std::optional<std::string> Response::header(std::string_view name) const {
     for (const auto& h : headers) {
-        if (h.name.size() == name.size() && ::strncasecmp(h.name.data(), name.data(), name.size()) == 0)
+        if (equal_ignoring_case(h.name, name))
             return h.value;
     }
     return std::nullopt;
