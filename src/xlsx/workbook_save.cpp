@@ -90,7 +90,9 @@ void write_sheet(lxw_workbook* wb, lxw_worksheet* ws, const Sheet& sheet) {
 }
 
 void write_file(const Workbook& workbook, const fs::path& file) {
-    OpenWorkbook wb{workbook_new(file.c_str())};
+    // the library takes UTF-8 file names on every system
+    const std::u8string name = file.u8string();
+    OpenWorkbook wb{workbook_new(reinterpret_cast<const char*>(name.c_str()))};
     if (!wb.handle) throw WriteError(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
     for (const Sheet& sheet : workbook.sheets()) {
         check(workbook_validate_sheet_name(wb.handle, sheet.title().c_str()));
