@@ -22,7 +22,7 @@ json error_body(int code, const char* description) {
 
 }  // namespace
 
-FakeBotApi::FakeBotApi(std::string token) : token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
+FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_max_count(1000);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path_token = req.matches[1];
@@ -68,7 +68,13 @@ FakeBotApi::FakeBotApi(std::string token) : token_(std::move(token)), server_(st
     };
     server_->Get(R"(/bot([^/]*)/(\w+))", handler);
     server_->Post(R"(/bot([^/]*)/(\w+))", handler);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    } else if (server_->bind_to_port("127.0.0.1", port)) {
+        port_ = port;
+    } else {
+        throw std::runtime_error("port " + std::to_string(port) + " is taken");
+    }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 

@@ -30,7 +30,8 @@ public:
         std::string body;
     };
 
-    explicit FakeBotApi(std::string token = "123456789:AAFakeTokenForTests_xyz");
+    // `port` 0 takes a free one.
+    explicit FakeBotApi(std::string token = "123456789:AAFakeTokenForTests_xyz", int port = 0);
     ~FakeBotApi();
     FakeBotApi(const FakeBotApi&) = delete;
     FakeBotApi& operator=(const FakeBotApi&) = delete;
