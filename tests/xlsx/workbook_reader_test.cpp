@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "temp_folder.h"
+#include "xlsx/cell_formats.h"
 #include "xlsx/read_error.h"
 #include "xlsx/workbook_reader.h"
 #include "xlsx_fixture.h"
@@ -123,6 +124,28 @@ TEST(WorkbookReader, ReadsCellsAsText) {
         EXPECT_EQ(t.columns, c.columns);
         EXPECT_EQ(grid_of(t), c.rows);
     }
+}
+
+TEST(CellFormats, TellDatesAndTimesFromNumbersByTheirFormatCode) {
+    const std::pair<const char*, NumberKind> cases[] = {
+        {"General", NumberKind::number},
+        {"#,##0.00", NumberKind::number},
+        {"0.00E+00", NumberKind::number},
+        {"@", NumberKind::number},
+        {"\"Rp\" #,##0", NumberKind::number},
+        {"[Red]\"d\"#,##0.00", NumberKind::number},
+        {"dd/mm/yyyy", NumberKind::date},
+        {"MM/DD/YY", NumberKind::date},
+        {"[$-421]DD MMMM YYYY", NumberKind::date},
+        {"mmm-yy", NumberKind::date},
+        {"d/m/yyyy h:mm", NumberKind::date},
+        {"h:mm AM/PM", NumberKind::time},
+        {"HH:MM:SS", NumberKind::time},
+        {"[h]:mm:ss", NumberKind::time},
+        {"mm:ss.0", NumberKind::time},
+        {"0;[Red]dd/mm", NumberKind::number},
+    };
+    for (const auto& [code, kind] : cases) EXPECT_EQ(kind_of_format_code(code), kind) << code;
 }
 
 TEST(WorkbookReader, EmptyCellsReadAsNanWhereTheCallerAsks) {
