@@ -44,8 +44,12 @@ double unix_seconds(std::chrono::system_clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
-double modified_unix_seconds(const fs::path& file) {
-    const auto changed = std::chrono::file_clock::to_sys(fs::last_write_time(file));
+// None when the file is gone or cannot be examined.
+std::optional<double> modified_unix_seconds(const fs::path& file) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    const auto changed = std::chrono::file_clock::to_sys(written);
     return unix_seconds(std::chrono::time_point_cast<std::chrono::system_clock::duration>(changed));
 }
 
@@ -115,7 +119,8 @@ void gabungkan_hasil_download(const AwalMisi& awal) {
         const fs::path folder = config::settings().FOLDER_DOWNLOAD;
         std::vector<fs::path> parts;
         for (const auto& file : workbooks_in(folder)) {
-            if (awal.workbook_awal.count(file) == 0 && modified_unix_seconds(file) > awal.waktu_mulai) {
+            const auto modified = modified_unix_seconds(file);
+            if (awal.workbook_awal.count(file) == 0 && modified && *modified > awal.waktu_mulai) {
                 parts.push_back(file);
             }
         }
