@@ -13,12 +13,13 @@ std::chrono::milliseconds millis(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
 }
 
-}  // namespace
-
+// The map's proxy for the scheme, else the environment's; empty for direct.
 std::string chosen_proxy(const ProxyMap& proxies, const std::string& scheme, const std::string& host) {
     if (const auto entry = proxies.find(scheme); entry != proxies.end()) return entry->second;
     return environment_proxy_for(scheme, host);
 }
+
+}  // namespace
 
 http::Request client_request(const std::string& method, const std::string& url, const HeaderList& headers,
                              const std::optional<nlohmann::ordered_json>& json_payload, Timeout timeout,

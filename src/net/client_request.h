@@ -23,7 +23,4 @@ http::Request client_request(const std::string& method, const std::string& url, 
                              const std::optional<nlohmann::ordered_json>& json_payload, Timeout timeout,
                              const ProxyMap& proxies, ProxyUse use);
 
-// The proxy URL a request of `scheme` to `host` takes under `proxies`, empty for direct.
-std::string chosen_proxy(const ProxyMap& proxies, const std::string& scheme, const std::string& host);
-
 }  // namespace pellum::net
