@@ -47,6 +47,9 @@ std::string padded(int i) {
     return buffer;
 }
 
+// Every second slip drawn out of reading order.
+test::PdfOptions drawing(int i) { return i % 2 == 1 ? test::shuffled_drawing(static_cast<unsigned>(i)) : test::PdfOptions{}; }
+
 void write_slips(const fs::path& a1_folder, const fs::path& bupot_folder, int count) {
     fs::create_directories(a1_folder);
     fs::create_directories(bupot_folder);
@@ -56,13 +59,13 @@ void write_slips(const fs::path& a1_folder, const fs::path& bupot_folder, int co
         a1.nama = "PEGAWAI NOMOR " + padded(i);
         a1.amounts[0] = thousands(60'000'000LL + i * 1000LL);
         test::write_pdf(a1_folder / ("Desember 2025 - " + a1.nomor + " - " + a1.nama + ".pdf"), {test::a1_lines(a1)},
-                        {.shuffled = i % 2 == 1, .shuffle_seed = static_cast<unsigned>(i), .user_password = ""});
+                        drawing(i));
         test::BupotSlip b;
         b.nomor = "25BP" + padded(i);
         b.dpp = thousands(1'000'000LL + i * 500LL);
         test::write_pdf(bupot_folder / ("Januari 2025 - " + b.nomor + " - NORMAL - " + b.nama + ".pdf"),
                         {test::bupot_lines(b)},
-                        {.shuffled = i % 2 == 1, .shuffle_seed = static_cast<unsigned>(i), .user_password = ""});
+                        drawing(i));
     }
 }
 

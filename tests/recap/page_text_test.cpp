@@ -44,12 +44,21 @@ TEST_F(PageText, ReadingOrderDoesNotDependOnDrawingOrder) {
     const auto in_order = folder_ / "in_order.pdf";
     const auto shuffled = folder_ / "shuffled.pdf";
     test::write_pdf(in_order, {test::bupot_lines({})});
-    test::write_pdf(shuffled, {test::bupot_lines({})}, {.shuffled = true, .shuffle_seed = 3, .user_password = ""});
+    test::write_pdf(shuffled, {test::bupot_lines({})}, test::shuffled_drawing(3));
     const auto text = read_page_texts(in_order);
     ASSERT_EQ(text.size(), 1u);
     EXPECT_NE(text[0].find("A.1 NPWP / NIK : 0123456789012345\n"), std::string::npos) << text[0];
     EXPECT_NE(text[0].find("24-104-01 Jasa Teknik 10.000.000 2 200.000"), std::string::npos) << text[0];
     EXPECT_EQ(read_page_texts(shuffled), text);
+}
+
+TEST_F(PageText, OwnerPasswordAloneDoesNotStopReading) {
+    const auto file = folder_ / "owner_only.pdf";
+    test::PdfOptions owner_only;
+    owner_only.encrypted = true;
+    test::write_pdf(file, {{{{40, "dapat dibaca"}}}}, owner_only);
+    EXPECT_NE(test::read_file(file).find("/Encrypt"), std::string::npos);
+    EXPECT_EQ(read_page_texts(file), std::vector<std::string>{"dapat dibaca"});
 }
 
 struct BadFile {
@@ -78,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Unreadable,
     ::testing::Values(
         BadFile{"locked.pdf",
-                [](const auto& f) { test::write_pdf(f, {test::a1_lines({})}, {.shuffled = false, .shuffle_seed = 7, .user_password = "rahasia"}); },
+                [](const auto& f) { test::write_pdf(f, {test::a1_lines({})}, test::protected_by("rahasia")); },
                 "kata sandi"},
         BadFile{"truncated.pdf",
                 [](const auto& f) {

@@ -134,8 +134,8 @@ TEST_F(RecapRun, MixedFolderGivesTwoRowsThreeFailuresAndOneCallback) {
     other.npwp = "0000000000000042";
     other.dpp = "1.500.000,75";
     test::write_pdf(output() / first, {test::bupot_lines({})});
-    test::write_pdf(output() / second, {test::bupot_lines(other)}, {.shuffled = true, .shuffle_seed = 11, .user_password = ""});
-    test::write_pdf(output() / "locked.pdf", {test::bupot_lines({})}, {.shuffled = false, .shuffle_seed = 1, .user_password = "rahasia"});
+    test::write_pdf(output() / second, {test::bupot_lines(other)}, test::shuffled_drawing(11));
+    test::write_pdf(output() / "locked.pdf", {test::bupot_lines({})}, test::protected_by("rahasia"));
     truncated_copy(output() / first, output() / "truncated.pdf");
     test::write_pdf(output() / ".hidden.pdf", {test::bupot_lines({})});
     fs::create_directory(output() / "sub");
@@ -215,7 +215,7 @@ TEST_F(RecapRun, MixedFolderGivesTwoRowsThreeFailuresAndOneCallback) {
 TEST_F(RecapRun, EveryWithholdingFieldInBothDrawingOrders) {
     const test::BupotSlip s;
     test::write_pdf(output() / "ordered.pdf", {test::bupot_lines(s)});
-    test::write_pdf(output() / "shuffled.pdf", {test::bupot_lines(s)}, {.shuffled = true, .shuffle_seed = 5, .user_password = ""});
+    test::write_pdf(output() / "shuffled.pdf", {test::bupot_lines(s)}, test::shuffled_drawing(5));
     jalankan_rekap_pdf_bupot(output(), nullptr);
     const auto written = workbooks("REKAP_BUPOT_PDF_");
     ASSERT_EQ(written.size(), 1u);
@@ -235,7 +235,7 @@ TEST_F(RecapRun, EveryA1FieldInBothDrawingOrders) {
     const test::A1Slip s;
     const std::string name = "Desember 2025 - 2500000123 - BUDI SANTOSO.pdf";
     test::write_pdf(output() / name, {test::a1_lines(s)});
-    test::write_pdf(output() / "a1_fallback_name.pdf", {test::a1_lines(s)}, {.shuffled = true, .shuffle_seed = 9, .user_password = ""});
+    test::write_pdf(output() / "a1_fallback_name.pdf", {test::a1_lines(s)}, test::shuffled_drawing(9));
     jalankan_rekap_pdf_a1(output(), counting_callback());
     EXPECT_EQ(callbacks_, 1);
     EXPECT_EQ(config::progress_text(), "Misi Rekap PDF 1721-A1 Selesai.");
@@ -303,7 +303,7 @@ TEST_F(RecapRun, FolderThatIsMissingOrEmptyEndsEarlyWithTheCallback) {
 
 TEST_F(RecapRun, EveryPdfFailingWritesNoWorkbook) {
     test::write_file(output() / "a.pdf", "bukan pdf");
-    test::write_pdf(output() / "b.pdf", {test::a1_lines({})}, {.shuffled = false, .shuffle_seed = 1, .user_password = "x"});
+    test::write_pdf(output() / "b.pdf", {test::a1_lines({})}, test::protected_by("x"));
     jalankan_rekap_pdf_a1(output(), counting_callback());
     EXPECT_EQ(callbacks_, 1);
     EXPECT_EQ(messages("ERR").size(), 2u);

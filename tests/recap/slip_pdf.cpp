@@ -48,7 +48,7 @@ void write_pdf(const std::filesystem::path& file, const std::vector<PageLines>& 
         HPDF_Page_TextOut(page, run.x, run.y, run.text->c_str());
         HPDF_Page_EndText(page);
     }
-    if (!options.user_password.empty()) {
+    if (options.encrypted || !options.user_password.empty()) {
         HPDF_SetPassword(pdf, "owner-secret", options.user_password.c_str());
         HPDF_SetEncryptionMode(pdf, HPDF_ENCRYPT_R3, 16);
     }
