@@ -260,6 +260,15 @@ TEST_F(SystemPath, JsonBodyWithSpacedSeparatorsAndOneContentType) {
     EXPECT_EQ(system_path->calls[0].method, "POST");
 }
 
+TEST_F(SystemPath, PostWithoutPayloadAndWithALargeOne) {
+    EXPECT_EQ(_wininet_request(rig.http("/echo"), "POST").status_code, 201);
+    nlohmann::ordered_json large;
+    large["blob"] = std::string(200000, 'z');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(_wininet_request(rig.http("/echo"), "POST", {}, large).text().size(), 200000u + 12);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
 TEST_F(SystemPath, UnusableAddressesAreValueErrors) {
     try {
         _wininet_request("ftp://127.0.0.1/x");

@@ -86,7 +86,8 @@ public:
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
             headers.reset(curl_slist_append(headers.release(), line.c_str()));
         }
-        if (!r.headers.empty()) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+        headers.reset(curl_slist_append(headers.release(), "Expect:"));  // no wait for "100 Continue"
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
         Transfer transfer;
         transfer.curl = c;
@@ -100,7 +101,7 @@ public:
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         if (r.method == "HEAD") curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-        if (!r.body.empty()) {
+        if (!r.body.empty() || (r.method != "GET" && r.method != "HEAD")) {
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.data());
             curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         }
