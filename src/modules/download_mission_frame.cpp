@@ -66,7 +66,7 @@ void page_loop(webdriver::Session& driver, webdriver::BrowserWait& wait, const D
     for (int hal = 1;; ++hal) {
         slots.page_start(hal, masa_str);
         if (!slots.table_ready(driver, wait)) {
-            services::catat_log(slots.no_data_text, "INFO");
+            services::catat_log(slots.no_data_text(masa_str), "INFO");
             return;
         }
         auto signature = page_signature(driver);
@@ -88,6 +88,7 @@ void run_periods(webdriver::Session& driver, webdriver::BrowserWait& wait, const
     for (const auto& month : bulan_misi(list_bulan)) target_masa.push_back(slots.period_label(month));
 
     for (const auto& masa_str : target_masa) {
+        if (slots.before_period) slots.before_period(driver, wait);
         slots.period_start(masa_str);
         try {
             if (!slots.select_period(driver, wait, masa_str)) continue;
@@ -98,6 +99,7 @@ void run_periods(webdriver::Session& driver, webdriver::BrowserWait& wait, const
             services::catat_log(slots.period_error_prefix(masa_str) + e.what(), "ERR");
             driver.refresh();
             platform::pause_seconds(3);
+            if (slots.after_period_recovery) slots.after_period_recovery();
         }
     }
 }

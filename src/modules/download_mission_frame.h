@@ -24,6 +24,8 @@ struct DownloadMissionSlots {
     std::string page_url;
     std::function<void(webdriver::Session&, webdriver::BrowserWait&)> one_time_setup;  // may be empty
     std::function<std::string(const std::string& month)> period_label;
+    // Runs before each period's start; the mission decides whether a set-up is due. May be empty.
+    std::function<void(webdriver::Session&, webdriver::BrowserWait&)> before_period;
     std::function<void(const std::string& masa_str)> period_start;  // its log line and progress text
     // Selects the period and lets its table load; false when the mission skips it.
     std::function<bool(webdriver::Session&, webdriver::BrowserWait&, const std::string& masa_str)> select_period;
@@ -32,7 +34,7 @@ struct DownloadMissionSlots {
     std::function<bool(webdriver::Session&, webdriver::BrowserWait&)> table_ready;
     std::function<int(webdriver::Session&, webdriver::BrowserWait&, const std::string& masa_str, int current_count)>
         page_pass;
-    std::string no_data_text;
+    std::function<std::string(const std::string& masa_str)> no_data_text;
     std::string next_button_xpath;
     std::optional<std::string> last_page_text;
     std::optional<std::string> moving_text;
@@ -40,6 +42,7 @@ struct DownloadMissionSlots {
     bool scroll_next_and_wait_overlays = true;
 
     std::function<std::string(const std::string& masa_str)> period_error_prefix;
+    std::function<void()> after_period_recovery;  // after the reload and pause; may be empty
 
     std::function<std::string(int sukses_total)> done_line;
     std::string done_progress;

@@ -169,7 +169,7 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
                           int current_count) {
         return proses_halaman_saat_ini(driver, wait, masa, tahun, current_count, profil());
     };
-    s.no_data_text = "Data kosong/selesai.";
+    s.no_data_text = [](const std::string&) { return std::string("Data kosong/selesai."); };
     s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
     s.scroll_next_and_wait_overlays = false;
     s.period_error_prefix = [](const std::string& masa) { return "Err " + masa + ": "; };
