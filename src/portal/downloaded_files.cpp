@@ -149,7 +149,10 @@ std::string bersihkan_nama_file(const std::optional<std::string>& teks) {
 std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder, const FolderSnapshot& set_file_awal,
                                                          const std::string& nama_baru_lengkap, double timeout) {
     platform::Clock& clock = platform::use<platform::Clock>();
-    const auto deadline = clock.now() + platform::seconds(timeout);
+    // The click was made before this call: its patience counts from here, not from
+    // after the folder has been read, so that its own wait ends it in time.
+    const auto clicked = clock.now();
+    const auto deadline = clicked + platform::seconds(timeout);
     std::lock_guard lock(ledgers_mutex);
     DownloadLedger& ledger = ledgers()[ledger_key(folder)];
 
@@ -167,7 +170,7 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder,
             ledger.expire(clock.now(), any_partial(*listing));
         }
     }
-    const std::size_t earlier = ledger.register_click(clock.now(), platform::seconds(timeout));
+    const std::size_t earlier = ledger.register_click(clicked, platform::seconds(timeout));
     bool ambiguous = false;
 
     while (clock.now() < deadline) {

@@ -58,9 +58,14 @@ TEST_F(StartupTest, AClickedPdfLinkLandsInTheOutputFolderWithoutAPrompt) {
     browser().find(webdriver::By::id("link-bukti-potong-pdf")).click();
     const auto target = settings_.settings().FOLDER_DOWNLOAD / "bukti-potong.pdf";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < deadline)
+    // The browser may show the final name before the bytes are in it.
+    auto written = [&] {
+        std::error_code ec;
+        return std::filesystem::file_size(target, ec) > 0 && !ec;
+    };
+    while (!written() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(std::filesystem::exists(target));
+    ASSERT_TRUE(written());
     EXPECT_EQ(test::read_file(target).substr(0, 8), "%PDF-1.4");
     EXPECT_EQ(portal_.events("download").size(), 1u);
 }
