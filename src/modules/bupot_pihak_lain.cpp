@@ -1,0 +1,246 @@
+#include "modules/bupot_pihak_lain.h"
+
+#include <memory>
+
+#include "config/progress_text.h"
+#include "config/settings.h"
+#include "modules/rekap_bupot_pdf.h"
+#include "modules/slip_page_pass.h"
+#include "modules/slip_table_waits.h"
+#include "platform/clock.h"
+#include "portal/downloaded_files.h"
+#include "portal/xpath_text.h"
+#include "services/log.h"
+#include "services/telegram.h"
+#include "webdriver/errors.h"
+
+namespace pellum::modules::bupot_pihak_lain {
+namespace {
+
+using webdriver::By;
+
+constexpr const char* kScriptClick = "arguments[0].click();";
+constexpr const char* kScrollToMiddle = "arguments[0].scrollIntoView({block: 'center'});";
+// The year is written, not typed: the field takes it from the two bubbling events.
+constexpr const char* kInjectYear =
+    "arguments[0].value = arguments[1];\n"
+    "arguments[0].dispatchEvent(new Event('input', { bubbles: true }));\n"
+    "arguments[0].dispatchEvent(new Event('change', { bubbles: true }));";
+
+std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
+
+SlipDownloadProfile make_profile() {
+    SlipDownloadProfile p;
+    p.cells = {".//td[2]", ".//td[3]", ".//td[4]", ".//td[7]"};
+    p.stem = [](const std::string&, const std::string&, const std::vector<std::string>& cells) {
+        return clean(cells[0]) + " - " + clean(cells[1]) + " - " + clean(cells[2]) + " - " + clean(cells[3]);
+    };
+    p.fallback_stem = [](const std::string& masa, const std::string&, int row) {
+        return "BupotPihakLain_" + masa + "_Baris" + std::to_string(row);
+    };
+    p.skip_text = [](const std::string&) { return std::string("File sudah ada (Skip)"); };
+    p.icon_fallback = true;
+    p.file_wait_seconds = 60;
+    p.file_timeout_text = "Timeout: File tidak muncul";
+    p.timeout_failure = [](const std::string& msg, const std::string&) { return "Gagal: " + msg; };
+    p.waits_for_component_overlay = true;
+    p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
+        return "Download Bupot Pihak Lain (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" +
+               std::to_string(total) + ".\nTotal sukses: " + std::to_string(obtained);
+    };
+    p.ok_line = [](int row, int, const std::string& msg) { return "[" + std::to_string(row) + "] OK: " + msg; };
+    p.failure_line = [](int row, int, const std::string& msg) {
+        return "[" + std::to_string(row) + "] Gagal: " + msg;
+    };
+    p.retry_announcement = [](int count) { return "Retry " + std::to_string(count) + " item..."; };
+    p.announce_retry_before_pause = false;
+    p.log_retried_rows = false;
+    return p;
+}
+
+// Runs one step; an ordinary failure is logged with `prefix` and its text (or
+// dropped when `prefix` is empty). A browser that is gone ends the mission.
+template <class Step>
+bool attempt(Step&& step, const std::string& prefix, const char* level) {
+    try {
+        step();
+        return true;
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!prefix.empty()) services::catat_log(prefix + e.what(), level);
+        return false;
+    }
+}
+
+void scroll_to_middle(webdriver::Session& driver, const webdriver::Element& element) {
+    driver.execute(kScrollToMiddle, {element});
+    platform::pause_seconds(0.5);
+}
+
+// A plain click, and a script click when the plain one is refused.
+void click_either_way(webdriver::Session& driver, const webdriver::Element& element) {
+    try {
+        element.click();
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+        driver.execute(kScriptClick, {element});
+    }
+}
+
+void choose_slip_type(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    const auto filter = wait.until_clickable(By::xpath("//*[@id='JenisBuktiPotong']"));
+    scroll_to_middle(driver, filter);
+    driver.execute(kScriptClick, {filter});
+    platform::pause_seconds(0.5);
+    driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//li[contains(., 'BPPU')]"))});
+    platform::pause_seconds(0.8);
+}
+
+void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun) {
+    services::catat_log("Setup Awal: Tembak Tahun Pajak -> " + tahun, "INFO");
+    const auto input = wait.until_present(By::xpath("//*[@id='TaxYear']//input"));
+    scroll_to_middle(driver, input);
+    driver.execute(kInjectYear, {input, tahun});
+    platform::pause_seconds(1.0);
+    services::catat_log("Tahun Pajak " + tahun + " Berhasil Terkunci.", "SUCCESS");
+}
+
+void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
+    const auto trigger = wait.until_clickable(By::xpath("//*[@id='TaxPeriod']/div/div[2]/span"));
+    scroll_to_middle(driver, trigger);
+    driver.execute(kScriptClick, {trigger});
+    platform::pause_seconds(0.5);
+    // Without the filter box the item is looked for in the whole list.
+    attempt(
+        [&] {
+            const auto box = wait.until_visible(By::xpath(
+                "//div[contains(@class, 'p-dropdown-panel')]//input[contains(@class, 'p-dropdown-filter')]"));
+            box.clear();
+            box.send_keys(bulan_saja);
+            platform::pause_seconds(0.5);
+        },
+        "", "");
+    driver.execute(kScriptClick, {wait.until_clickable(By::xpath(xpath_dropdown_item(bulan_saja)))});
+    platform::pause_seconds(1.0);
+    attempt([&] { driver.find(By::tag_name("body")).click(); }, "", "");  // closes the open panel
+    platform::pause_seconds(0.5);
+}
+
+void press_search(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    services::catat_log("Klik Tombol Cari...", "EXEC");
+    const auto button = wait.until_present(By::id("search"));
+    scroll_to_middle(driver, button);
+    click_either_way(driver, button);
+    platform::pause_seconds(1.0);
+    tunggu_loading_hilang(wait);
+    platform::pause_seconds(1.5);
+}
+
+void refresh_table(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    const auto button = wait.until_present(By::xpath("//button[.//span[contains(@class, 'pi-refresh')]]"));
+    scroll_to_middle(driver, button);
+    click_either_way(driver, button);
+    platform::pause_seconds(1.0);
+    tunggu_loading_hilang(wait);
+    platform::pause_seconds(2.0);
+}
+
+DownloadMissionSlots make_slots(const std::string& tahun) {
+    auto setup = std::make_shared<FilterSetup>();
+    DownloadMissionSlots s;
+    s.start_lines = {{"Misi: Download Bupot Pihak Lain", "INIT"}};
+    s.telegram_start = "🚀 *MISI DIMULAI*\nDownload PDF Bupot Pihak Lain (Tahun " + tahun + ").";
+    s.progress_browser = "Sedang membuka browser dan login Coretax...";
+    s.wait_timeout_seconds = 15;
+    s.page_url = config::settings().PORTAL_BASE_URL + "/withholding-slips-portal/id-ID/my-withholding-slips";
+    s.period_label = [tahun](const std::string& month) { return month + " " + tahun; };
+    s.before_period = [tahun, setup](webdriver::Session& driver, webdriver::BrowserWait& wait) {
+        if (!setup->sudah_klik_cari_awal) setup_filter_awal(driver, wait, tahun, *setup);
+    };
+    s.period_start = [](const std::string& masa) {
+        services::catat_log("=== Proses Masa: " + masa + " ===", "LOOP");
+        config::set_progress_text("Sedang memproses Masa Pajak: " + masa + "...");
+    };
+    s.select_period = [setup](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
+        return pilih_masa(driver, wait, masa, *setup);
+    };
+    s.page_start = [](int hal, const std::string& masa) {
+        services::catat_log("Hal " + std::to_string(hal) + " (" + masa + ")", "INFO");
+        config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
+    };
+    s.table_ready = [](webdriver::Session& driver, webdriver::BrowserWait& wait) {
+        return tunggu_tabel_siap(driver, wait, profil());
+    };
+    s.page_pass = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa,
+                          int current_count) {
+        return proses_halaman_saat_ini(driver, wait, masa, tahun, current_count, profil());
+    };
+    s.no_data_text = [](const std::string&) { return std::string("Data kosong/selesai."); };
+    s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
+    s.scroll_next_and_wait_overlays = false;
+    s.period_error_prefix = [](const std::string& masa) { return "Err Loop Masa " + masa + ": "; };
+    // The reload forgets the filters: the next period sets them up again.
+    s.after_period_recovery = [setup] { *setup = FilterSetup{}; };
+    s.done_line = [](int total) { return "Selesai Semua. Total PDF didownload: " + std::to_string(total); };
+    s.done_progress = "Misi PDF Bupot Pihak Lain Selesai.";
+    s.cancel_line = "Misi dibatalkan.";
+    s.cancel_progress = "Dibatalkan User.";
+    s.system_error_prefix = "System Error: ";
+    s.system_error_telegram_prefix = "❌ *SISTEM ERROR*\nMisi PDF Bupot Pihak Lain terhenti karena:\n";
+    s.hand_over = [](int total, const CallbackFinish& callback_finish) {
+        services::catat_log("Memulai proses Auto-Rekap PDF ke Excel...", "INFO");
+        services::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
+                                 " PDF Bupot.\n\nMemulai proses pemindaian (ekstraksi) ke Excel...");
+        jalankan_rekap_pdf_bupot(config::settings().FOLDER_DOWNLOAD, callback_finish);
+    };
+    return s;
+}
+
+}  // namespace
+
+const SlipDownloadProfile& profil() {
+    static const SlipDownloadProfile profile = make_profile();
+    return profile;
+}
+
+std::string xpath_dropdown_item(const std::string& text) {
+    if (text.empty()) return "//li[false()]";
+    return "//li[contains(@class, 'p-dropdown-item') and contains(., " + portal::xpath_literal(text) + ")]";
+}
+
+void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun,
+                       FilterSetup& setup) {
+    services::catat_log("Set Filter Jenis Withholding...", "INFO");
+    if (!attempt([&] { choose_slip_type(driver, wait); }, "Gagal inisialisasi filter awal: ", "WARN")) return;
+    setup.tahun_terkunci =
+        attempt([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
+    // A year not written is tried again before the next period.
+    setup.sudah_klik_cari_awal = setup.tahun_terkunci;
+}
+
+bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
+                const FilterSetup& setup) {
+    // Without the tax year the list shows whatever year its field holds.
+    if (!setup.tahun_terkunci) {
+        services::catat_log("Tahun Pajak belum terkunci, Masa " + masa_str + " dilewati.", "SKIP");
+        return false;
+    }
+    const std::string bulan_saja = masa_str.substr(0, masa_str.find(' '));
+    services::catat_log("Set Masa Pajak -> " + bulan_saja, "INFO");
+    if (!attempt([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ", "SKIP"))
+        return false;
+    attempt([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");
+    services::catat_log("Refresh Tabel...", "EXEC");
+    attempt([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");
+    services::catat_log("Menunggu Tabel Siap...", "WAIT");
+    return true;
+}
+
+void jalankan_download_bupot_pihak_lain(const std::string& tahun, const std::vector<std::string>& list_bulan,
+                                        const CallbackFinish& callback_finish) {
+    jalankan_misi_download(make_slots(tahun), list_bulan, callback_finish);
+}
+
+}  // namespace pellum::modules::bupot_pihak_lain

@@ -1,0 +1,25 @@
+#pragma once
+// Downloads the PDF of every form 1721-A1 slip issued in the chosen months, then
+// hands the output folder to the 1721-A1 recap.
+
+#include <string>
+#include <vector>
+
+#include "modules/download_mission_frame.h"
+#include "modules/slip_download_profile.h"
+
+namespace pellum::modules::pdf_a1 {
+
+// The mission entry, as the shell starts it on a thread of its own. Never raises;
+// calls `callback_finish` exactly once, itself or through the recap.
+void jalankan_download_pdf_a1(const std::string& tahun, const std::vector<std::string>& list_bulan,
+                              const CallbackFinish& callback_finish);
+
+// What this mission sets apart in its row download, page pass and table wait.
+const SlipDownloadProfile& profil();
+
+// Resets the filters, picks `masa_str` ("Maret 2025") as the income-period end and
+// refreshes the table; false when the period filter could not be set.
+bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str);
+
+}  // namespace pellum::modules::pdf_a1

@@ -1,0 +1,165 @@
+#include "modules/pdf_ebupot.h"
+
+#include "config/progress_text.h"
+#include "config/settings.h"
+#include "modules/rekap_bupot_pdf.h"
+#include "modules/slip_page_pass.h"
+#include "modules/slip_table_waits.h"
+#include "platform/clock.h"
+#include "portal/downloaded_files.h"
+#include "portal/xpath_text.h"
+#include "services/log.h"
+#include "services/telegram.h"
+#include "webdriver/errors.h"
+
+namespace pellum::modules::pdf_ebupot {
+namespace {
+
+using webdriver::By;
+
+constexpr const char* kScriptClick = "arguments[0].click();";
+constexpr const char* kPeriodDropdown =
+    "//div[contains(@class, 'p-dropdown') and .//input[@placeholder='Pilih Masa Pajak']]";
+
+std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
+
+SlipDownloadProfile make_profile() {
+    SlipDownloadProfile p;
+    p.cells = {".//td[4]", ".//td[11]"};
+    p.stem = [](const std::string& masa, const std::string&, const std::vector<std::string>& cells) {
+        return clean(masa) + " - " + clean(cells[0]) + " - " + clean(cells[1]);
+    };
+    p.fallback_stem = [](const std::string& masa, const std::string&, int row) {
+        return masa + "_Data_" + std::to_string(row);
+    };
+    p.skip_text = [](const std::string& stem) { return "File sudah ada: " + stem; };
+    p.icon_fallback = false;
+    p.file_wait_seconds = 60;
+    p.file_timeout_text = "Timeout: File tidak stabil";
+    p.timeout_failure = [](const std::string& msg, const std::string& stem) { return "Gagal (" + msg + "): " + stem; };
+    p.waits_for_component_overlay = true;
+    p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
+        return "Download PDF (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" + std::to_string(total) +
+               ".\nTotal sukses keseluruhan: " + std::to_string(obtained);
+    };
+    p.ok_line = [](int row, int total, const std::string& msg) {
+        return "[" + std::to_string(row) + "/" + std::to_string(total) + "] OK: " + msg;
+    };
+    p.failure_line = [](int row, int total, const std::string& msg) {
+        return "[" + std::to_string(row) + "/" + std::to_string(total) + "] Gagal: " + msg;
+    };
+    p.retry_announcement = [](int count) { return "Mencoba ulang " + std::to_string(count) + " data..."; };
+    p.announce_retry_before_pause = true;
+    p.log_retried_rows = true;
+    return p;
+}
+
+// Clicks the element that `find` gives; false on any ordinary failure. A browser
+// that is gone ends the mission.
+template <class Find>
+bool script_click(webdriver::Session& driver, Find&& find) {
+    try {
+        driver.execute(kScriptClick, {find()});
+        return true;
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool open_period_dropdown(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    const std::string dropdown = kPeriodDropdown;
+    return script_click(driver,
+                        [&] { return wait.until_clickable(By::xpath(dropdown + "//div[contains(@class, 'p-dropdown-trigger')]")); }) ||
+           script_click(driver,
+                        [&] { return driver.find(By::xpath(dropdown + "//span[contains(@class, 'p-dropdown-label')]")); });
+}
+
+void close_open_list(webdriver::Session& driver) {
+    try {
+        driver.find(By::tag_name("body")).click();
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+DownloadMissionSlots make_slots(const std::string& tahun) {
+    DownloadMissionSlots s;
+    s.start_lines = {{"Misi: Download PDF Ebupot Unifikasi", "INIT"},
+                     {"INFO: Kecepatan bergantung respons Server DJP & Drive Sync.", "INFO"}};
+    s.telegram_start = "🚀 *MISI DIMULAI*\nDownload PDF Ebupot Unifikasi (Tahun " + tahun + ").";
+    s.progress_browser = "Sedang membuka browser dan login Coretax...";
+    s.wait_timeout_seconds = 15;
+    s.page_url = config::settings().URL_EBUPOT_ISSUED;
+    s.period_label = [tahun](const std::string& month) { return month + " " + tahun; };
+    s.period_start = [](const std::string& masa) {
+        services::catat_log("=== Memproses Masa: " + masa + " ===", "LOOP");
+        config::set_progress_text("Sedang memproses Masa Pajak: " + masa + "...");
+    };
+    s.select_period = [](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
+        return pilih_masa(driver, wait, masa);
+    };
+    s.page_start = [](int hal, const std::string& masa) {
+        services::catat_log("--- Halaman " + std::to_string(hal) + " (" + masa + ") ---", "INFO");
+        config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
+    };
+    s.table_ready = [](webdriver::Session& driver, webdriver::BrowserWait& wait) {
+        return tunggu_tabel_siap(driver, wait, profil());
+    };
+    s.page_pass = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa,
+                          int current_count) {
+        return proses_halaman_saat_ini(driver, wait, masa, tahun, current_count, profil());
+    };
+    s.no_data_text = [](const std::string& masa) { return "Data kosong/selesai untuk " + masa; };
+    s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
+    s.last_page_text = "Halaman terakhir.";
+    s.moving_text = "Pindah halaman...";
+    s.single_page_text = "Single page.";
+    s.scroll_next_and_wait_overlays = true;
+    s.period_error_prefix = [](const std::string& masa) { return "Err Masa " + masa + ": "; };
+    s.done_line = [](int total) { return "Selesai Semua. Total PDF Berhasil: " + std::to_string(total); };
+    s.done_progress = "Misi PDF Ebupot Selesai.";
+    s.cancel_line = "Misi dibatalkan user.";
+    s.cancel_progress = "Dibatalkan User.";
+    s.system_error_prefix = "Sys Err: ";
+    s.system_error_telegram_prefix = "❌ *SISTEM ERROR*\nMisi PDF Ebupot terhenti karena:\n";
+    s.hand_over = [](int total, const CallbackFinish& callback_finish) {
+        services::catat_log("Memulai proses Auto-Rekap PDF ke Excel...", "INFO");
+        services::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
+                                 " PDF Bupot.\n\nMemulai proses pemindaian (ekstraksi) ke Excel...");
+        jalankan_rekap_pdf_bupot(config::settings().FOLDER_DOWNLOAD, callback_finish);
+    };
+    return s;
+}
+
+}  // namespace
+
+const SlipDownloadProfile& profil() {
+    static const SlipDownloadProfile profile = make_profile();
+    return profile;
+}
+
+bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
+    if (!open_period_dropdown(driver, wait)) {
+        services::catat_log("Dropdown Masa Pajak tidak ditemukan.", "ERR");
+        return false;
+    }
+    platform::pause_seconds(1);
+    if (!script_click(driver, [&] { return wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))); })) {
+        services::catat_log("Masa " + masa_str + " tidak ada.", "SKIP");
+        close_open_list(driver);
+        return false;
+    }
+    services::catat_log("Menunggu Auto-Load Server...", "WAIT");
+    platform::pause_seconds(5);
+    return true;
+}
+
+void jalankan_download_pdf_ebupot(const std::string& tahun, const std::vector<std::string>& list_bulan,
+                                  const CallbackFinish& callback_finish) {
+    jalankan_misi_download(make_slots(tahun), list_bulan, callback_finish);
+}
+
+}  // namespace pellum::modules::pdf_ebupot

@@ -1,0 +1,163 @@
+// The unified e-Bupot download against the fake portal in a real Chromium, through
+// to the withholding-slip recap.
+
+#include <thread>
+
+#include "modules/pdf_ebupot.h"
+#include "platform/processes.h"
+#include "read_back.h"
+#include "slip_mission_fixture.h"
+
+namespace pellum::modules {
+namespace {
+
+using nlohmann::json;
+
+// A row of the issued list: the number in the fourth cell, the name in the eleventh.
+json slip(const std::string& number, const std::string& name, const std::string& served_as) {
+    return {{"cells", {"0123456789012345", "03-2025", number, "NORMAL", "24-100-01", "1000000", "2", "20000",
+                       "0123456789012345000000", name}},
+            {"pdf", served_as}};
+}
+
+class EbupotMission : public testing::SlipMission {
+protected:
+    void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
+        SlipMission::run(pdf_ebupot::jalankan_download_pdf_ebupot, months, answer);
+    }
+};
+
+TEST_F(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
+    auto failing = slip("0003", "PT Retry", "srv-3.pdf");
+    failing["fail_first"] = true;
+    portal_.set_state({{"ebupot",
+                        {{"page_size", 2},
+                         {"data",
+                          {{"Maret 2025", {slip("0001", "CV A/B: Sentosa", "srv-1.pdf"), slip("0002", "PT Dua", "srv-2.pdf"), failing}},
+                           {"April 2025", {slip("0004", "PT Empat", "srv-4.pdf")}}}}}}});
+    run({"Maret", "April"});
+
+    const std::vector<std::string> pdfs{"April 2025 - 0004 - PT Empat.pdf", "Maret 2025 - 0001 - CV A-B Sentosa.pdf",
+                                        "Maret 2025 - 0002 - PT Dua.pdf", "Maret 2025 - 0003 - PT Retry.pdf"};
+    EXPECT_EQ(files_in_output(".pdf"), pdfs);
+    const int failed = position_of("[1/1] Gagal: Gagal (Timeout: File tidak stabil): Maret 2025 - 0003 - PT Retry");
+    const int announced = position_of("Mencoba ulang 1 data...");
+    const int retried = position_of("Retry Baris 1...");
+    const int recovered = position_of("Recovery OK: Maret 2025 - 0003 - PT Retry.pdf");
+    const int done = position_of("Selesai Semua. Total PDF Berhasil: 4");
+    const int hand_over = position_of("Memulai proses Auto-Rekap PDF ke Excel...");
+    const int recap = position_of("Misi: Rekap PDF Bupot Pihak Lain ke Excel");
+    EXPECT_GE(failed, 0);
+    EXPECT_GT(announced, failed);
+    EXPECT_GT(retried, announced);
+    EXPECT_GT(recovered, retried);
+    EXPECT_GT(done, recovered);
+    EXPECT_GT(hand_over, done);
+    EXPECT_GT(recap, hand_over);
+    EXPECT_GE(position_of("Halaman terakhir."), 0);
+
+    // The recap read every PDF, wrote its workbook, and it was the one that finished.
+    const auto workbooks = files_in_output(".xlsx");
+    ASSERT_EQ(workbooks.size(), 1u);
+    EXPECT_EQ(workbooks[0].rfind("REKAP_BUPOT_PDF_", 0), 0u);
+    EXPECT_EQ(desktop_->opened, std::vector<std::string>{(output_.path() / workbooks[0]).string()});
+    const auto sheets = test::read_back_with_openpyxl(output_.path() / workbooks[0]);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]["max_row"], 5);
+    std::vector<std::string> sources;
+    for (int r = 2; r <= 5; ++r) sources.push_back(sheets[0]["cells"]["A" + std::to_string(r)]["value"]);
+    std::sort(sources.begin(), sources.end());
+    EXPECT_EQ(sources, pdfs);
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_GT(callback_log_size_, static_cast<std::size_t>(position_of("BERHASIL! Disimpan ke: " + workbooks[0])));
+    EXPECT_EQ(config::progress_text(), "Misi Rekap Bupot PDF Selesai.");
+
+    ASSERT_TRUE(wait_for_messages(4));
+    const auto texts = telegram_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nDownload PDF Ebupot Unifikasi (Tahun 2025)."),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "🤖 *PELLUM OPS*\n\n✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh 4 PDF Bupot.\n\n"
+                        "Memulai proses pemindaian (ekstraksi) ke Excel..."),
+              texts.end());
+}
+
+TEST_F(EbupotMission, APdfAlreadyPresentIsCountedWithoutADownload) {
+    test::write_file(output_.path() / "Maret 2025 - 0001 - PT Ada.pdf", "kept");
+    portal_.set_state({{"ebupot",
+                        {{"data", {{"Maret 2025", {slip("0001", "PT Ada", "srv-1.pdf"), slip("0002", "PT Baru", "srv-2.pdf")}}}}}}});
+    run({"Maret"});
+
+    EXPECT_EQ(test::read_file(output_.path() / "Maret 2025 - 0001 - PT Ada.pdf"), "kept");
+    EXPECT_EQ(served_downloads(), std::vector<std::string>{"srv-2.pdf"});
+    EXPECT_GE(position_of("[1/2] OK: File sudah ada: Maret 2025 - 0001 - PT Ada"), 0);
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 2");
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 1);
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(EbupotMission, APeriodNotOfferedIsSkippedAndTheLabelOpensTheDropdownWhenTheTriggerCannot) {
+    portal_.set_state({{"ebupot",
+                        {{"trigger_hidden", true},
+                         {"periods", {"April 2025"}},
+                         {"data", {{"April 2025", {slip("0004", "PT Empat", "srv-4.pdf")}}}}}}});
+    run({"Maret", "April"});
+
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"Masa Maret 2025 tidak ada."});
+    EXPECT_EQ(count_of("Dropdown Masa Pajak tidak ditemukan."), 0);
+    EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"April 2025 - 0004 - PT Empat.pdf"});
+    EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/ebupotbpu/issued"), 1);  // no reload after the skip
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 1");
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(EbupotMission, ANextButtonThatNeverDisablesEndsThePeriod) {
+    portal_.set_state({{"ebupot",
+                        {{"page_size", 1},
+                         {"next_never_disables", true},
+                         {"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf"), slip("2", "PT B", "srv-2.pdf")}}}}}}});
+    run({"Maret"});
+
+    EXPECT_EQ(files_in_output(".pdf").size(), 2u);
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 2");
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(EbupotMission, ARefusedProfileStopsWithoutRecap) {
+    portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf")}}}}}}});
+    run({"Maret"}, platform::BoxAnswer::declined);
+
+    EXPECT_EQ(lines_at("STOP"), (std::vector<std::string>{"Dibatalkan oleh Pengguna.", "Misi dibatalkan user."}));
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    EXPECT_TRUE(served_downloads().empty());
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(EbupotMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
+    portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf"), slip("2", "PT B", "srv-2.pdf")}}}}}}});
+    std::thread closer([this] {
+        if (portal_.wait_for_events("pdf", 1, std::chrono::seconds(60)))
+            platform::use<platform::Processes>().end_all_started("chromedriver");
+    });
+    run({"Maret", "April"});
+    closer.join();
+
+    EXPECT_TRUE(lines_at("DONE").empty());
+    const auto errors = lines_at("ERR");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("Sys Err: ", 0), 0u) << errors.back();
+    EXPECT_EQ(config::progress_text().rfind("Error Sistem: ", 0), 0u);
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    EXPECT_TRUE(files_in_output(".xlsx").empty());
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    const auto texts = telegram_texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi PDF Ebupot terhenti karena:\n", 0) == 0;
+    }));
+}
+
+}  // namespace
+}  // namespace pellum::modules
