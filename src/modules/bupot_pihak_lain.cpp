@@ -107,6 +107,10 @@ void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, co
     services::catat_log("Tahun Pajak " + tahun + " Berhasil Terkunci.", "SUCCESS");
 }
 
+void close_open_panel(webdriver::Session& driver) {
+    attempt([&] { driver.find(By::tag_name("body")).click(); }, "", "");
+}
+
 void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
     const auto trigger = wait.until_clickable(By::xpath("//*[@id='TaxPeriod']/div/div[2]/span"));
     scroll_to_middle(driver, trigger);
@@ -124,7 +128,7 @@ void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, c
         "", "");
     driver.execute(kScriptClick, {wait.until_clickable(By::xpath(xpath_dropdown_item(bulan_saja)))});
     platform::pause_seconds(1.0);
-    attempt([&] { driver.find(By::tag_name("body")).click(); }, "", "");  // closes the open panel
+    close_open_panel(driver);
     platform::pause_seconds(0.5);
 }
 
@@ -229,8 +233,11 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     }
     const std::string bulan_saja = masa_str.substr(0, masa_str.find(' '));
     services::catat_log("Set Masa Pajak -> " + bulan_saja, "INFO");
-    if (!attempt([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ", "SKIP"))
+    if (!attempt([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ", "SKIP")) {
+        // A list left open would be closed, not opened, by the next month's click on its trigger.
+        close_open_panel(driver);
         return false;
+    }
     attempt([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");
     services::catat_log("Refresh Tabel...", "EXEC");
     attempt([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");

@@ -22,8 +22,10 @@
     const o = Object.assign({ placeholder: 'Pilih', options: [], filter: false }, opts);
     let value = null;
     const label = P.el('span', { class: 'p-element p-dropdown-label p-inputtext p-placeholder', text: o.placeholder });
+    const chevron = P.icon('pi-chevron-down', 'p-dropdown-trigger-icon');
+    chevron.setAttribute('data-glyph', '\u25be');  // a visible icon, as the portal's icon font draws it
     const trigger = P.el('div', { class: 'p-dropdown-trigger', role: 'button',
-      style: o.triggerHidden ? 'display: none' : null }, P.icon('pi-chevron-down', 'p-dropdown-trigger-icon'));
+      style: o.triggerHidden ? 'display: none' : null }, chevron);
     const box = P.el('div', { class: 'p-dropdown p-component' }, [
       P.el('div', { class: 'p-hidden-accessible' }, P.el('input', { type: 'text', readonly: true, role: 'combobox',
         placeholder: o.placeholder })), label, trigger]);

@@ -1,0 +1,163 @@
+// The download of slips from other parties against the fake portal in a real
+// Chromium, through to the withholding-slip recap.
+
+#include <thread>
+
+#include "modules/bupot_pihak_lain.h"
+#include "platform/processes.h"
+#include "read_back.h"
+#include "slip_mission_fixture.h"
+
+namespace pellum::modules {
+namespace {
+
+using nlohmann::json;
+
+// A row of the taxpayer's own slips: period, number, status, withholder's NPWP, object code, name.
+json slip(const std::string& period, const std::string& number, const std::string& name, const std::string& served_as) {
+    return {{"cells", {period, number, "NORMAL", "0123456789012345", "24-100-01", name}}, {"pdf", served_as}};
+}
+
+class OtherPartiesMission : public testing::SlipMission {
+protected:
+    void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
+        SlipMission::run(bupot_pihak_lain::jalankan_download_bupot_pihak_lain, months, answer);
+    }
+    std::vector<std::string> searches() {
+        std::vector<std::string> out;
+        for (const auto& e : portal_.events("search"))
+            out.push_back(e.value("slip_type", "") + "|" + e.value("year", "") + "|" + e.value("month", ""));
+        return out;
+    }
+};
+
+TEST_F(OtherPartiesMission, SetsUpOnceDownloadsTwoMonthsAndHandsOverToTheRecap) {
+    test::write_file(output_.path() / "03-2025 - 0002 - NORMAL - PT Dua.pdf", "kept");
+    auto failing = slip("03-2025", "0003", "PT Retry", "srv-3.pdf");
+    failing["fail_first"] = true;
+    auto icon_only = slip("04-2025", "0004", "PT Ikon/Cabang", "srv-4.pdf");
+    icon_only["icon_only"] = true;
+    portal_.set_state({{"pihak_lain",
+                        {{"page_size", 2},
+                         {"data",
+                          {{"2025",
+                            {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf"), slip("03-2025", "0002", "PT Dua", "srv-2.pdf"), failing}},
+                             {"April", {icon_only}}}},
+                           {"2026", {{"Maret", {slip("03-2026", "9999", "PT Salah Tahun", "srv-9.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    const std::vector<std::string> pdfs{"03-2025 - 0001 - NORMAL - PT Satu.pdf", "03-2025 - 0002 - NORMAL - PT Dua.pdf",
+                                        "03-2025 - 0003 - NORMAL - PT Retry.pdf",
+                                        "04-2025 - 0004 - NORMAL - PT Ikon-Cabang.pdf"};
+    EXPECT_EQ(files_in_output(".pdf"), pdfs);
+    EXPECT_EQ(test::read_file(output_.path() / "03-2025 - 0002 - NORMAL - PT Dua.pdf"), "kept");
+    EXPECT_EQ(served_downloads(), (std::vector<std::string>{"srv-1.pdf", "srv-3.pdf", "srv-4.pdf"}));
+    // The year reached the list through its events, and each month was searched with it.
+    EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
+                                                    "BPPU - Bukti Potong Unifikasi|2025|April"}));
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1);
+    EXPECT_LT(position_of("Tahun Pajak 2025 Berhasil Terkunci."), position_of("=== Proses Masa: Maret 2025 ==="));
+    EXPECT_GE(position_of("[2] OK: File sudah ada (Skip)"), 0);
+
+    const int failed = position_of("[1] Gagal: Gagal: Timeout: File tidak muncul");
+    const int announced = position_of("Retry 1 item...");
+    const int done = position_of("Selesai Semua. Total PDF didownload: 4");
+    const int hand_over = position_of("Memulai proses Auto-Rekap PDF ke Excel...");
+    EXPECT_GE(failed, 0);
+    EXPECT_GT(announced, failed);
+    EXPECT_GT(done, announced);
+    EXPECT_GT(hand_over, done);
+    EXPECT_EQ(count_of("Retry Baris 1..."), 0);  // this mission retries without a line per row
+
+    const auto workbooks = files_in_output(".xlsx");
+    ASSERT_EQ(workbooks.size(), 1u);
+    EXPECT_EQ(workbooks[0].rfind("REKAP_BUPOT_PDF_", 0), 0u);
+    const auto sheets = test::read_back_with_openpyxl(output_.path() / workbooks[0]);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]["max_row"], 4);  // the three PDFs downloaded; the one kept is no PDF
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_GT(callback_log_size_, static_cast<std::size_t>(position_of("BERHASIL! Disimpan ke: " + workbooks[0])));
+
+    ASSERT_TRUE(wait_for_messages(4));
+    const auto texts = telegram_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nDownload PDF Bupot Pihak Lain (Tahun 2025)."),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "🤖 *PELLUM OPS*\n\n✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh 4 PDF Bupot.\n\n"
+                        "Memulai proses pemindaian (ekstraksi) ke Excel..."),
+              texts.end());
+}
+
+TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
+    portal_.set_state({{"pihak_lain",
+                        {{"no_year", true},
+                         {"year_shown", 2026},
+                         {"data", {{"2026", {{"Maret", {slip("03-2026", "9999", "PT Salah Tahun", "srv-9.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    const auto warnings = lines_at("WARN");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].rfind("Gagal bypass input Tahun Pajak: ", 0), 0u) << warnings[0];
+    EXPECT_EQ(lines_at("SKIP"), (std::vector<std::string>{"Tahun Pajak belum terkunci, Masa Maret 2025 dilewati.",
+                                                          "Tahun Pajak belum terkunci, Masa April 2025 dilewati."}));
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 2);  // tried again before the next month
+    EXPECT_TRUE(searches().empty());
+    EXPECT_TRUE(served_downloads().empty());
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
+    portal_.set_state({{"pihak_lain",
+                        {{"months", {"April"}},
+                         {"data", {{"2025", {{"April", {slip("04-2025", "0004", "PT Empat", "srv-4.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    const auto skips = lines_at("SKIP");
+    ASSERT_EQ(skips.size(), 1u);
+    EXPECT_EQ(skips[0].rfind("Gagal set Masa Maret 2025: ", 0), 0u) << skips[0];
+    EXPECT_EQ(searches(), std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|April"});
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1);
+    EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/my-withholding-slips"), 1);
+    EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"04-2025 - 0004 - NORMAL - PT Empat.pdf"});
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(OtherPartiesMission, ARefusedProfileStopsWithoutRecap) {
+    run({"Maret"}, platform::BoxAnswer::declined);
+
+    EXPECT_EQ(lines_at("STOP"), (std::vector<std::string>{"Dibatalkan oleh Pengguna.", "Misi dibatalkan."}));
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(OtherPartiesMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
+    portal_.set_state({{"pihak_lain",
+                        {{"data", {{"2025", {{"Maret", {slip("03-2025", "1", "PT A", "srv-1.pdf"),
+                                                        slip("03-2025", "2", "PT B", "srv-2.pdf")}}}}}}}}});
+    std::thread closer([this] {
+        if (portal_.wait_for_events("pdf", 1, std::chrono::seconds(60)))
+            platform::use<platform::Processes>().end_all_started("chromedriver");
+    });
+    run({"Maret", "April"});
+    closer.join();
+
+    EXPECT_TRUE(lines_at("DONE").empty());
+    const auto errors = lines_at("ERR");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("System Error: ", 0), 0u) << errors.back();
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    EXPECT_TRUE(files_in_output(".xlsx").empty());
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    const auto texts = telegram_texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi PDF Bupot Pihak Lain terhenti karena:\n", 0) == 0;
+    }));
+}
+
+}  // namespace
+}  // namespace pellum::modules
