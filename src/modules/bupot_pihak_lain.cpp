@@ -217,11 +217,14 @@ std::string xpath_dropdown_item(const std::string& text) {
 void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun,
                        FilterSetup& setup) {
     services::catat_log("Set Filter Jenis Withholding...", "INFO");
-    if (!attempt([&] { choose_slip_type(driver, wait); }, "Gagal inisialisasi filter awal: ", "WARN")) return;
+    const bool type_chosen =
+        attempt([&] { choose_slip_type(driver, wait); }, "Gagal inisialisasi filter awal: ", "WARN");
+    // The year is written even when the type could not be chosen: without it the
+    // list would show another year's slips.
     setup.tahun_terkunci =
         attempt([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
-    // A year not written is tried again before the next period.
-    setup.sudah_klik_cari_awal = setup.tahun_terkunci;
+    // What failed is tried again before the next period.
+    setup.sudah_klik_cari_awal = type_chosen && setup.tahun_terkunci;
 }
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,

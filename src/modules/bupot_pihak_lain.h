@@ -24,7 +24,8 @@ struct FilterSetup {
     bool tahun_terkunci = false;        // the tax year written into its field
 };
 
-// Chooses the slip type BPPU and writes `tahun` into the tax-year field.
+// Chooses the slip type BPPU and writes `tahun` into the tax-year field; done only
+// when both succeeded.
 void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun,
                        FilterSetup& setup);
 

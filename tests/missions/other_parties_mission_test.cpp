@@ -109,6 +109,20 @@ TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
     EXPECT_EQ(callbacks_, 1);
 }
 
+TEST_F(OtherPartiesMission, ASlipTypeThatCannotBeChosenIsTriedAgainWhileTheMonthsAreStillRead) {
+    portal_.set_state({{"pihak_lain", {{"no_slip_type", true}}}});
+    run({"Maret", "April"});
+
+    const auto warnings = lines_at("WARN");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].rfind("Gagal inisialisasi filter awal: ", 0), 0u) << warnings[0];
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 2);
+    EXPECT_EQ(count_of("Tahun Pajak 2025 Berhasil Terkunci."), 2);
+    EXPECT_EQ(searches(), (std::vector<std::string>{"|2025|Maret", "|2025|April"}));
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
+    EXPECT_EQ(callbacks_, 1);
+}
+
 TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
     portal_.set_state({{"pihak_lain",
                         {{"months", {"April"}},
