@@ -70,7 +70,8 @@ void ignoring_failure(Step&& step) {
 
 void reset_filters(webdriver::Session& driver, webdriver::BrowserWait& wait) {
     ignoring_failure([&] {
-        driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//button[.//span[contains(@class, 'pi-filter-slash')]]"))});
+        const auto reset = wait.until_clickable(By::xpath("//button[.//span[contains(@class, 'pi-filter-slash')]]"));
+        driver.execute(kScriptClick, {reset});
         platform::pause_seconds(2.0);
     });
 }
@@ -108,7 +109,8 @@ bool set_period_filter(webdriver::Session& driver, webdriver::BrowserWait& wait,
 
 void refresh_table(webdriver::Session& driver, webdriver::BrowserWait& wait) {
     ignoring_failure([&] {
-        driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//button[.//span[contains(@class, 'pi-refresh')]]"))});
+        const auto refresh = wait.until_clickable(By::xpath("//button[.//span[contains(@class, 'pi-refresh')]]"));
+        driver.execute(kScriptClick, {refresh});
         tunggu_loading_hilang(wait);
         platform::pause_seconds(3.0);
     });

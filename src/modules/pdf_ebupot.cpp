@@ -68,12 +68,13 @@ bool script_click(webdriver::Session& driver, Find&& find) {
     }
 }
 
+// Through its trigger, else through its label.
 bool open_period_dropdown(webdriver::Session& driver, webdriver::BrowserWait& wait) {
     const std::string dropdown = kPeriodDropdown;
-    return script_click(driver,
-                        [&] { return wait.until_clickable(By::xpath(dropdown + "//div[contains(@class, 'p-dropdown-trigger')]")); }) ||
-           script_click(driver,
-                        [&] { return driver.find(By::xpath(dropdown + "//span[contains(@class, 'p-dropdown-label')]")); });
+    const auto trigger = By::xpath(dropdown + "//div[contains(@class, 'p-dropdown-trigger')]");
+    const auto label = By::xpath(dropdown + "//span[contains(@class, 'p-dropdown-label')]");
+    return script_click(driver, [&] { return wait.until_clickable(trigger); }) ||
+           script_click(driver, [&] { return driver.find(label); });
 }
 
 void close_open_list(webdriver::Session& driver) {
