@@ -142,6 +142,21 @@ TEST_F(A1Mission, ARecapThatCannotWriteItsWorkbookStillFinishesOnce) {
     EXPECT_EQ(callbacks_, 1);
 }
 
+TEST_F(A1Mission, AFailureInsideAPeriodReloadsAndGoesOnWithTheNext) {
+    portal_.set_state({{"a1",
+                        {{"break_reading_in", "Maret 2025"},
+                         {"data", {{"Maret 2025", {slip("1", "ADA", "srv-1.pdf")}}, {"April 2025", {slip("4", "DEWI", "srv-4.pdf")}}}}}}});
+    run({"Maret", "April"});
+
+    const auto errors = lines_at("ERR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Crash Loop Maret 2025: ", 0), 0u) << errors[0];
+    EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/ebupotbpa1/issued"), 2);
+    EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"April 2025 - 4 - DEWI.pdf"});
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF 1721-A1 ke Excel..."), 1);
+    EXPECT_EQ(callbacks_, 1);
+}
+
 TEST_F(A1Mission, ARefusedProfileStopsWithoutRecap) {
     run({"Maret"}, platform::BoxAnswer::declined);
 

@@ -139,6 +139,30 @@ TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchO
     EXPECT_EQ(callbacks_, 1);
 }
 
+TEST_F(OtherPartiesMission, AFailureInsideAMonthReloadsAndSetsTheFiltersUpAgain) {
+    portal_.set_state({{"pihak_lain",
+                        {{"break_reading_in", "Maret"},
+                         {"data", {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
+                                             {"April", {slip("04-2025", "0004", "PT Empat", "srv-4.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    const auto errors = lines_at("ERR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Err Loop Masa Maret 2025: ", 0), 0u) << errors[0];
+    EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/my-withholding-slips"), 2);
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 2);
+    const auto all = all_lines();
+    const auto second_setup = std::find(all.rbegin(), all.rend(), "INFO|Set Filter Jenis Withholding...");
+    const auto april = std::find(all.begin(), all.end(), "LOOP|=== Proses Masa: April 2025 ===");
+    ASSERT_NE(april, all.end());
+    EXPECT_LT(std::distance(all.begin(), second_setup.base()) - 1, std::distance(all.begin(), april));
+    EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
+                                                    "BPPU - Bukti Potong Unifikasi|2025|April"}));
+    EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"04-2025 - 0004 - NORMAL - PT Empat.pdf"});
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 1);  // a period's failure does not stop it
+    EXPECT_EQ(callbacks_, 1);
+}
+
 TEST_F(OtherPartiesMission, ARefusedProfileStopsWithoutRecap) {
     run({"Maret"}, platform::BoxAnswer::declined);
 

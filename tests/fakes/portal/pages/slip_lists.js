@@ -125,5 +125,17 @@
     return out;
   }
 
-  window.SlipLists = { dropdown: dropdown, table: table, months: months, periodLabels: periodLabels };
+  // Makes a script that reads which table page is shown fail, as a page whose script
+  // breaks would, until the page is loaded again. The page's own code never asks this.
+  function breakPageReading() {
+    const original = document.querySelector.bind(document);
+    document.querySelector = function (selector) {
+      if (String(selector).indexOf('p-paginator-page') >= 0) throw new Error('page reading broken');
+      return original(selector);
+    };
+    P.log('reading-broken');
+  }
+
+  window.SlipLists = { dropdown: dropdown, table: table, months: months, periodLabels: periodLabels,
+    breakPageReading: breakPageReading };
 })();
