@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -131,7 +132,7 @@ struct FakePortal::Impl {
             res.set_content(PageFiles::read(*file), PageFiles::content_type(*file));
         });
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            const auto page = files.page_for(req.path);
+            const auto page = page_for(req.path);
             if (!page) {
                 res.status = 404;
                 return;
@@ -139,6 +140,13 @@ struct FakePortal::Impl {
             res.set_header("Cache-Control", "no-store");
             res.set_content(PageFiles::render(*page, snapshot()), "text/html; charset=utf-8");
         });
+    }
+
+    // A test's own page for a path (state "routes", same form as routes.json) wins over routes.json.
+    std::optional<std::filesystem::path> page_for(const std::string& path) const {
+        const json routes = snapshot().value("routes", json::object());
+        if (routes.contains(path)) return files.static_file(routes.at(path).get<std::string>());
+        return files.page_for(path);
     }
 
     void serve_download(const std::string& name, bool show_inline, httplib::Response& res) {

@@ -16,7 +16,8 @@
 //   GET  /__fake/files/<name>   a download (state "files"), logged as "download"
 //   GET  /static/<file>         shared script and style from pages/
 // state "faults": {"<path>": {"status": 503, "delay_ms": 200}} answers or delays
-// any request for that path.
+// any request for that path. State "routes": {"<path>": "<page file>"} shows a
+// page of pages/ for that path in place of the one routes.json names.
 
 #include <chrono>
 #include <filesystem>
