@@ -1,0 +1,113 @@
+// The pre-populated downloads' month groups, PDF names, empty-table rows and
+// the output-folder tests that decide whether an invoice's PDF is already there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "modules/excel_prepop.h"
+#include "modules/prepop_invoice_pdf.h"
+#include "modules/prepop_table.h"
+#include "platform/clock.h"
+#include "platform/seam.h"
+#include "temp_folder.h"
+
+namespace pellum::modules::excel_prepop {
+namespace {
+
+using Months = std::vector<std::string>;
+
+TEST(PrepopMonths, AllIsTwelveMonthsInSixPairs) {
+    const auto groups = chunks_masa(target_bulan({"ALL"}));
+    ASSERT_EQ(groups.size(), 6u);
+    EXPECT_EQ(groups.front(), (Months{"Januari", "Februari"}));
+    EXPECT_EQ(groups.back(), (Months{"November", "Desember"}));
+    EXPECT_EQ(target_bulan({"ALL"}).size(), 12u);
+}
+
+TEST(PrepopMonths, GroupsFollowTheListNotTheCalendar) {
+    struct Case {
+        Months given;
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases{
+        {{"Januari", "Maret", "Mei"}, {"Januari, Maret", "Mei"}},
+        {{"Januari", "Februari", "Maret", "April", "Mei"}, {"Januari, Februari", "Maret, April", "Mei"}},
+        {{"ALL", "Januari"}, {"ALL, Januari"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> labels;
+        for (const auto& group : chunks_masa(target_bulan(c.given))) labels.push_back(chunk_label(group));
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
+TEST(PrepopRowName, EmptyCellsTakeTheirDefaults) {
+    struct Case {
+        std::string seller, number, masa, year, fallback_masa, fallback_year;
+        std::string nomor, stem;
+    };
+    const std::vector<Case> cases{
+        {"PT A/B: Jaya", "0100", "Maret", "2025", "Maret, April", "2025", "0100", "Maret - 2025 - PT A-B Jaya - 0100"},
+        {"", "", "", "", "Maret, April", "2025", "Faktur_1", "Maret, April - 2025 - Penjual_Unknown - Faktur_1"},
+        {"PT C", "7", "", "", "", "", "7", "Masa - Tahun - PT C - 7"},
+    };
+    for (const auto& c : cases) {
+        const auto m = metadata_dari_sel(c.seller, c.number, c.masa, c.year, 0, c.fallback_masa, c.fallback_year);
+        EXPECT_EQ(m.nomor_faktur, c.nomor);
+        EXPECT_EQ(m.final_filename, c.stem);
+    }
+    EXPECT_EQ(metadata_dari_sel("PT A/B", "", "", "", 4, "", "").nama_penjual, "PT A/B");  // raw before cleaning
+    EXPECT_EQ(metadata_dari_sel("", "", "", "", 4, "", "").nomor_faktur, "Faktur_5");
+}
+
+TEST(PrepopEmptyRow, PhrasesAnywhereInAnyCase) {
+    EXPECT_TRUE(teks_baris_kosong("No Data Found"));
+    EXPECT_TRUE(teks_baris_kosong("  Maaf, TIDAK ADA DATA untuk filter ini  "));
+    EXPECT_TRUE(teks_baris_kosong("no records"));
+    EXPECT_TRUE(teks_baris_kosong("Data tidak ditemukan."));
+    EXPECT_TRUE(teks_baris_kosong(" \n "));
+    EXPECT_FALSE(teks_baris_kosong("PT Data Sentosa 0100 Maret 2025"));
+}
+
+class PrepopPresentPdf : public ::testing::Test {
+protected:
+    test::TempFolder folder_;
+};
+
+TEST_F(PrepopPresentPdf, ExactNameCountsOnlyWithContent) {
+    test::write_file(folder_ / "Maret - 2025 - PT A - 0100.pdf", "");
+    EXPECT_FALSE(_cek_pdf_faktur_masukan_sudah_ada(folder_.path(), "Maret - 2025 - PT A - 0100", "Faktur_1").first);
+    test::write_file(folder_ / "Maret - 2025 - PT A - 0100.pdf", "%PDF");
+    const auto [found, name] = _cek_pdf_faktur_masukan_sudah_ada(folder_.path(), "Maret - 2025 - PT A - 0100", "0100");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(name, "Maret - 2025 - PT A - 0100.pdf");
+}
+
+TEST_F(PrepopPresentPdf, SameNumberUnderOtherNamePartsCountsInAnyCase) {
+    test::write_file(folder_ / "Januari - 2024 - pt lama - AB-0100.PDF", "%PDF");
+    const auto [found, name] =
+        _cek_pdf_faktur_masukan_sudah_ada(folder_.path(), "Maret - 2025 - PT Baru - ab/0100", "ab/0100");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(name, "Januari - 2024 - pt lama - AB-0100.PDF");
+    EXPECT_FALSE(_cek_pdf_faktur_masukan_sudah_ada(folder_.path(), "Maret - 2025 - PT Baru - 10100", "10100").first);
+}
+
+TEST_F(PrepopPresentPdf, AnEmptyNumberCellMatchesOnlyTheExactName) {
+    test::write_file(folder_ / "Januari - 2024 - PT Lama - Faktur_1.pdf", "%PDF");
+    EXPECT_FALSE(
+        _cek_pdf_faktur_masukan_sudah_ada(folder_.path(), "Maret - 2025 - PT Baru - Faktur_1", "Faktur_1").first);
+    EXPECT_FALSE(_cek_pdf_faktur_masukan_sudah_ada(folder_ / "missing", "x", "0100").first);
+}
+
+TEST_F(PrepopPresentPdf, UnfinishedDownloadWait) {
+    platform::Override<platform::Clock> clock(std::make_shared<platform::FakeClock>());
+    EXPECT_TRUE(_tunggu_download_aktif_selesai(folder_.path(), 1));
+    EXPECT_FALSE(_tunggu_download_aktif_selesai(folder_.path(), 0));
+    test::write_file(folder_ / "a.pdf.crdownload", "x");
+    EXPECT_FALSE(_tunggu_download_aktif_selesai(folder_.path(), 3));
+}
+
+}  // namespace
+}  // namespace pellum::modules::excel_prepop
