@@ -35,13 +35,14 @@ protected:
 };
 
 TEST_F(A1Mission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
-    auto failing = slip("1.1-03.25-0000003", "CITRA", "srv-3.pdf");
-    failing["fail_first"] = true;
+    // The first row has no PDF button until the second row's PDF is clicked.
+    auto late = slip("1.1-03.25-0000001", "ADI/WIJAYA", "srv-1.pdf");
+    late["late_button"] = true;
     portal_.set_state({{"a1",
                         {{"page_size", 2},
                          {"data",
-                          {{"Maret 2025", {slip("1.1-03.25-0000001", "ADI/WIJAYA", "srv-1.pdf"),
-                                           slip("1.1-03.25-0000002", "BUDI", "srv-2.pdf"), failing}},
+                          {{"Maret 2025", {late, slip("1.1-03.25-0000002", "BUDI", "srv-2.pdf"),
+                                           slip("1.1-03.25-0000003", "CITRA", "srv-3.pdf")}},
                            {"April 2025", {slip("1.1-04.25-0000004", "DEWI", "srv-4.pdf")}}}}}}});
     run({"Maret", "April"});
 
@@ -59,10 +60,13 @@ TEST_F(A1Mission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
     for (const auto& e : portal_.events("refresh")) refreshed.push_back(e.value("period", ""));
     EXPECT_EQ(refreshed, (std::vector<std::string>{"Maret 2025", "April 2025"}));
 
-    const int failed = position_of("[1/1] Gagal: Gagal (Timeout: File tidak stabil/gagal rename)");
+    const auto warnings = lines_at("WARN");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("[1/2] Gagal: Tombol PDF tidak ditemukan/diklik: ", 0), 0u) << warnings[0];
+    const int failed = position_of(warnings[0]);
     const int announced = position_of("Mencoba ulang 1 data yang gagal...");
     const int retried = position_of("Retry Baris 1...");
-    const int recovered = position_of("Recovery OK: Maret 2025 - 1.1-03.25-0000003 - CITRA.pdf");
+    const int recovered = position_of("Recovery OK: Maret 2025 - 1.1-03.25-0000001 - ADI-WIJAYA.pdf");
     const int done = position_of("Selesai Semua. Total PDF: 4");
     const int hand_over = position_of("Memulai proses Auto-Rekap PDF 1721-A1 ke Excel...");
     const int recap = position_of("Misi: Rekap PDF 1721-A1 ke Excel");

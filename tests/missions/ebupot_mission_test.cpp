@@ -28,30 +28,39 @@ protected:
 };
 
 TEST_F(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
-    auto failing = slip("0003", "PT Retry", "srv-3.pdf");
-    failing["fail_first"] = true;
+    // The first row has no PDF button until the second row's PDF is clicked: it fails
+    // in the first pass and is obtained in the retry.
+    auto late = slip("0001", "CV A/B: Sentosa", "srv-1.pdf");
+    late["late_button"] = true;
     portal_.set_state({{"ebupot",
                         {{"page_size", 2},
                          {"data",
-                          {{"Maret 2025", {slip("0001", "CV A/B: Sentosa", "srv-1.pdf"), slip("0002", "PT Dua", "srv-2.pdf"), failing}},
+                          {{"Maret 2025", {late, slip("0002", "PT Dua", "srv-2.pdf"), slip("0003", "PT Tiga", "srv-3.pdf")}},
                            {"April 2025", {slip("0004", "PT Empat", "srv-4.pdf")}}}}}}});
     run({"Maret", "April"});
 
     const std::vector<std::string> pdfs{"April 2025 - 0004 - PT Empat.pdf", "Maret 2025 - 0001 - CV A-B Sentosa.pdf",
-                                        "Maret 2025 - 0002 - PT Dua.pdf", "Maret 2025 - 0003 - PT Retry.pdf"};
+                                        "Maret 2025 - 0002 - PT Dua.pdf", "Maret 2025 - 0003 - PT Tiga.pdf"};
     EXPECT_EQ(files_in_output(".pdf"), pdfs);
-    const int failed = position_of("[1/1] Gagal: Gagal (Timeout: File tidak stabil): Maret 2025 - 0003 - PT Retry");
+    const auto warnings = lines_at("WARN");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("[1/2] Gagal: ", 0), 0u) << warnings[0];
+    const int failed = position_of(warnings[0]);
+    const int second = position_of("[2/2] OK: Maret 2025 - 0002 - PT Dua.pdf");
     const int announced = position_of("Mencoba ulang 1 data...");
     const int retried = position_of("Retry Baris 1...");
-    const int recovered = position_of("Recovery OK: Maret 2025 - 0003 - PT Retry.pdf");
+    const int recovered = position_of("Recovery OK: Maret 2025 - 0001 - CV A-B Sentosa.pdf");
+    const int page_two = position_of("--- Halaman 2 (Maret 2025) ---");
     const int done = position_of("Selesai Semua. Total PDF Berhasil: 4");
     const int hand_over = position_of("Memulai proses Auto-Rekap PDF ke Excel...");
     const int recap = position_of("Misi: Rekap PDF Bupot Pihak Lain ke Excel");
     EXPECT_GE(failed, 0);
-    EXPECT_GT(announced, failed);
+    EXPECT_GT(second, failed);
+    EXPECT_GT(announced, second);
     EXPECT_GT(retried, announced);
     EXPECT_GT(recovered, retried);
-    EXPECT_GT(done, recovered);
+    EXPECT_GT(page_two, recovered);
+    EXPECT_GT(done, page_two);
     EXPECT_GT(hand_over, done);
     EXPECT_GT(recap, hand_over);
     EXPECT_GE(position_of("Halaman terakhir."), 0);

@@ -32,34 +32,38 @@ protected:
 };
 
 TEST_F(OtherPartiesMission, SetsUpOnceDownloadsTwoMonthsAndHandsOverToTheRecap) {
-    test::write_file(output_.path() / "03-2025 - 0002 - NORMAL - PT Dua.pdf", "kept");
-    auto failing = slip("03-2025", "0003", "PT Retry", "srv-3.pdf");
-    failing["fail_first"] = true;
+    test::write_file(output_.path() / "03-2025 - 0003 - NORMAL - PT Tiga.pdf", "kept");
+    // The first row has no PDF button until the second row's PDF is clicked.
+    auto late = slip("03-2025", "0001", "PT Satu", "srv-1.pdf");
+    late["late_button"] = true;
     auto icon_only = slip("04-2025", "0004", "PT Ikon/Cabang", "srv-4.pdf");
     icon_only["icon_only"] = true;
     portal_.set_state({{"pihak_lain",
                         {{"page_size", 2},
                          {"data",
                           {{"2025",
-                            {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf"), slip("03-2025", "0002", "PT Dua", "srv-2.pdf"), failing}},
+                            {{"Maret", {late, slip("03-2025", "0002", "PT Dua", "srv-2.pdf"), slip("03-2025", "0003", "PT Tiga", "srv-3.pdf")}},
                              {"April", {icon_only}}}},
                            {"2026", {{"Maret", {slip("03-2026", "9999", "PT Salah Tahun", "srv-9.pdf")}}}}}}}}});
     run({"Maret", "April"});
 
     const std::vector<std::string> pdfs{"03-2025 - 0001 - NORMAL - PT Satu.pdf", "03-2025 - 0002 - NORMAL - PT Dua.pdf",
-                                        "03-2025 - 0003 - NORMAL - PT Retry.pdf",
+                                        "03-2025 - 0003 - NORMAL - PT Tiga.pdf",
                                         "04-2025 - 0004 - NORMAL - PT Ikon-Cabang.pdf"};
     EXPECT_EQ(files_in_output(".pdf"), pdfs);
-    EXPECT_EQ(test::read_file(output_.path() / "03-2025 - 0002 - NORMAL - PT Dua.pdf"), "kept");
-    EXPECT_EQ(served_downloads(), (std::vector<std::string>{"srv-1.pdf", "srv-3.pdf", "srv-4.pdf"}));
+    EXPECT_EQ(test::read_file(output_.path() / "03-2025 - 0003 - NORMAL - PT Tiga.pdf"), "kept");
+    EXPECT_EQ(served_downloads(), (std::vector<std::string>{"srv-2.pdf", "srv-1.pdf", "srv-4.pdf"}));
     // The year reached the list through its events, and each month was searched with it.
     EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
                                                     "BPPU - Bukti Potong Unifikasi|2025|April"}));
     EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1);
     EXPECT_LT(position_of("Tahun Pajak 2025 Berhasil Terkunci."), position_of("=== Proses Masa: Maret 2025 ==="));
-    EXPECT_GE(position_of("[2] OK: File sudah ada (Skip)"), 0);
+    EXPECT_GE(position_of("[1] OK: File sudah ada (Skip)"), 0);
 
-    const int failed = position_of("[1] Gagal: Gagal: Timeout: File tidak muncul");
+    const auto warnings = lines_at("WARN");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("[1] Gagal: ", 0), 0u) << warnings[0];
+    const int failed = position_of(warnings[0]);
     const int announced = position_of("Retry 1 item...");
     const int done = position_of("Selesai Semua. Total PDF didownload: 4");
     const int hand_over = position_of("Memulai proses Auto-Rekap PDF ke Excel...");

@@ -75,12 +75,22 @@
   }
 
   const failedOnce = new Set();
+  let lateButtons = [];  // filled in once another row's PDF is clicked
 
   // The row's PDF action. row: {cells, pdf: "<served name>", fail_first (the first click
-  // starts no download), no_button (no action at all), icon_only (the icon without its button)}.
+  // starts no download), no_button (no action at all), icon_only (the icon without its button),
+  // late_button (no button until another row's PDF has been clicked)}.
   function pdfAction(row) {
     if (row.no_button) return null;
+    if (row.late_button) {
+      const slot = P.el('span', { class: 'pdf-slot' });
+      lateButtons.push(function () { slot.replaceChildren(pdfAction(Object.assign({}, row, { late_button: false }))); });
+      return slot;
+    }
     const start = function () {
+      const due = lateButtons;
+      lateButtons = [];
+      due.forEach(function (show) { show(); });
       if (row.fail_first && !failedOnce.has(row.pdf)) {
         failedOnce.add(row.pdf);
         P.log('pdf-failed', { file: row.pdf });
@@ -100,6 +110,7 @@
 
   // The slip table into #table. cfg: page_size, loading_ms, next_never_disables.
   function table(cfg, columns, rows) {
+    lateButtons = [];
     const node = P.table({ columns: columns, rows: rows.map(function (r) { return r.cells; }),
       pageSize: cfg.page_size || 10, loadingMs: cfg.loading_ms || 0,
       actions: function (cells, index) { return pdfAction(rows[index]); } });
