@@ -1,0 +1,306 @@
+// The two crediting missions against the fake portal in a real Chromium, with the
+// clock scaled so that the missions' pauses and waits take a fifth.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "config/progress_text.h"
+#include "config/settings.h"
+#include "fake_bot_api.h"
+#include "modules/credit_process.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/processes.h"
+#include "platform/seam.h"
+#include "portal/browser_options.h"
+#include "portal/browser_test_run.h"
+#include "portal/fake_portal.h"
+#include "services/log.h"
+#include "services/user_settings.h"
+#include "temp_folder.h"
+#include "test_settings.h"
+#include "xlsx/table_writer.h"
+
+namespace pellum::modules {
+namespace {
+
+using nlohmann::json;
+
+class AnsweringBox : public platform::MessageBox {
+public:
+    explicit AnsweringBox(platform::BoxAnswer answer) : answer_(answer) {}
+    platform::BoxAnswer show(platform::BoxKind, const std::string& title, const std::string&) override {
+        std::lock_guard lock(mutex_);
+        titles.push_back(title);
+        return answer_;
+    }
+    std::vector<std::string> titles;
+
+private:
+    std::mutex mutex_;
+    platform::BoxAnswer answer_;
+};
+
+struct LogEntry {
+    std::string line;
+    std::string level;
+};
+
+// One workbook row: NomorFaktur, MasaAsal, TahunAsal, MasaTujuan, TahunTujuan, Aksi.
+using Row = std::vector<std::string>;
+
+json invoice(const std::string& number, const std::string& period, const std::string& year = "2025") {
+    return {{"number", number}, {"seller", "PT Penjual " + number}, {"period", period}, {"year", year}};
+}
+
+// The fake portal's pages, with the two crediting paths served by the crediting pages.
+std::filesystem::path crediting_pages(const std::filesystem::path& folder) {
+    std::filesystem::copy(fakes::FakePortal::default_pages_folder(), folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    auto routes = json::parse(test::read_file(folder / "routes.json"));
+    routes["/e-invoice-portal/id-ID/input-tax"] = "input_tax.html";
+    routes["/e-invoice-portal/id-ID/special-input-tax"] = "special_input_tax.html";
+    test::write_file(folder / "routes.json", routes.dump(2));
+    return folder;
+}
+
+class CreditMission : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto s = config::settings();
+        s.PORTAL_BASE_URL = portal_.base_url();
+        s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
+        s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
+        s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
+        s.BATAS_WAKTU_REFRESH = 1500;
+        s.FOLDER_DOWNLOAD = output_.path();
+        s.TELEGRAM_API_BASE = telegram_.base_url();
+        s.CHROMIUM_PATH = fakes::test_chromium();
+        s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
+        config::install_settings(s);
+        ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
+        ASSERT_TRUE(services::simpan_config_telegram(telegram_.token(), "4242"));
+        portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
+        services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
+            std::lock_guard lock(log_mutex_);
+            log_.push_back({line, level});
+        });
+        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}});
+    }
+    void TearDown() override { services::set_log_stream_callback(nullptr); }
+
+    std::string workbook(const std::vector<Row>& rows) {
+        xlsx::Table table;
+        table.columns = {"NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"};
+        table.rows = rows;
+        const auto path = output_.path() / "kredit.xlsx";
+        xlsx::write_table(table, path);
+        return path.string();
+    }
+
+    enum class Mission { invoices, documents };
+    void run(Mission mission, const std::string& path, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
+        box_ = std::make_shared<AnsweringBox>(answer);
+        platform::Override<platform::MessageBox> boxes(box_);
+        const auto done = [this] { ++callbacks_; };
+        if (mission == Mission::invoices)
+            credit_process::jalankan_faktur_pajak_credit(path, done);
+        else
+            credit_process::jalankan_dokumen_lain_credit(path, done);
+    }
+
+    std::vector<std::string> lines_at(const std::string& level) {
+        std::lock_guard lock(log_mutex_);
+        std::vector<std::string> out;
+        for (const auto& e : log_)
+            if (e.level == level) out.push_back(e.line.substr(e.line.find("] ", 11) + 2));
+        return out;
+    }
+    // The credit events: number, action, target period and year as the form held them.
+    std::vector<std::vector<std::string>> credits() {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& e : portal_.events("credit"))
+            out.push_back({e.value("number", ""), e.value("action", ""), e["masa"].is_string() ? e.value("masa", "") : "",
+                           e.value("tahun", "")});
+        return out;
+    }
+    std::vector<std::string> telegram_texts() {
+        std::vector<std::string> texts;
+        for (const auto& request : telegram_.requests_of("sendMessage"))
+            texts.push_back(json::parse(request.body).value("text", ""));
+        return texts;
+    }
+    bool wait_for_messages(std::size_t count) {
+        return telegram_.wait_until([&](const auto& requests) {
+            return std::count_if(requests.begin(), requests.end(),
+                                 [](const auto& r) { return r.bot_method == "sendMessage"; }) >= static_cast<long>(count);
+        });
+    }
+
+    test::TestSettings settings_;
+    test::TempFolder output_;
+    test::TempFolder profile_;
+    test::TempFolder pages_;
+    fakes::FakePortal portal_{json::object(), crediting_pages(pages_.path() / "pages")};
+    test::FakeBotApi telegram_;
+    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.2)};
+    std::shared_ptr<AnsweringBox> box_;
+    std::atomic<int> callbacks_{0};
+    std::mutex log_mutex_;
+    std::vector<LogEntry> log_;
+};
+
+TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYear) {
+    portal_.set_state({{"input_tax",
+                        {{"fill_after_ms", 100},
+                         {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "April"),
+                                   invoice("0400250003", "Maret")}}}}});
+    const auto path = workbook({{" 0400250001 ", "Maret", "2025", "Mei", "2026", "Kredit"},
+                                {"0400250002", "", "2025", "Juni", "", "TIDAK DIKREDITKAN"}});
+    run(Mission::invoices, path);
+
+    EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"0400250001", "credit", "Mei", "2026"},
+                                                                {"0400250002", "uncredit", "Juni", "2025"}}));
+    const auto searches = portal_.events("search");
+    ASSERT_EQ(searches.size(), 2u);
+    EXPECT_EQ(searches[0]["number"], "0400250001");
+    EXPECT_EQ(searches[0]["year"], "2025");
+    EXPECT_EQ(searches[0]["status"], "APPROVED");
+    EXPECT_EQ(searches[0]["period"], json::array({"Maret"}));
+    EXPECT_EQ(searches[1]["period"], json::array());  // an empty MasaAsal clears the period filter
+    EXPECT_EQ(lines_at("PROC"), (std::vector<std::string>{"Item 1/2: 0400250001", "Item 2/2: 0400250002"}));
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
+    EXPECT_EQ(config::progress_text(), "Misi Faktur Pajak Selesai.");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts(),
+              (std::vector<std::string>{
+                  "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nProses Bulk Kredit Faktur Pajak Masukan.\nTotal Data: 2 baris.",
+                  "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nProses Bulk Kredit Faktur Pajak telah rampung! (2/2 data "
+                  "dieksekusi)."}));
+}
+
+TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited) {
+    portal_.set_state({{"input_tax", {{"fill_after_ms", 100}, {"data", {invoice("0400250002", "April")}}}}});
+    const auto path = workbook({{"0400259999", "", "2025", "Mei", "", "Kredit"},
+                                {"0400250002", "", "2025", "Mei", "", "Kredit"}});
+    run(Mission::invoices, path);
+
+    EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err 0400259999: Gagal masuk detail"});
+    EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"0400250002", "credit", "Mei", "2025"}}));
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_NE(telegram_texts().back().find("(1/2 data dieksekusi)."), std::string::npos);
+}
+
+// The first row's edit button stands in when no row shows the number: the form
+// it opens belongs to another invoice, which must not be credited.
+TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
+    portal_.set_state({{"input_tax",
+                        {{"fill_after_ms", 100}, {"ignore_number_filter", true}, {"data", {invoice("0400250007", "Maret")}}}}});
+    const auto path = workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}});
+    run(Mission::invoices, path);
+
+    EXPECT_TRUE(credits().empty());
+    EXPECT_EQ(lines_at("ERR"),
+              std::vector<std::string>{"Err 0400250001: Detail yang terbuka bernomor 0400250007, bukan 0400250001"});
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
+}
+
+TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
+    portal_.set_state({{"input_tax", {{"data", {invoice("0400250001", "Maret")}}}}});
+    run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}}), platform::BoxAnswer::declined);
+
+    EXPECT_EQ(lines_at("STOP"), (std::vector<std::string>{"Dibatalkan oleh Pengguna.", "Misi dibatalkan."}));
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    EXPECT_TRUE(credits().empty());
+    EXPECT_EQ(callbacks_, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
+}
+
+TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
+    run(Mission::invoices, "");
+    run(Mission::documents, (output_.path() / "tidak-ada.xlsx").string());
+    test::write_file(output_.path() / "rusak.xlsx", "bukan excel");
+    run(Mission::invoices, (output_.path() / "rusak.xlsx").string());
+    run(Mission::documents, (output_.path() / "rusak.xlsx").string());
+
+    EXPECT_EQ(lines_at("ERROR"), (std::vector<std::string>{"File Faktur belum dipilih!", "File Dokumen belum dipilih!"}));
+    const auto errors = lines_at("ERR");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Gagal baca file excel: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("Gagal baca file: ", 0), 0u) << errors[1];
+    EXPECT_EQ(callbacks_, 4);
+    EXPECT_TRUE(portal_.events("load").empty());
+    EXPECT_TRUE(telegram_texts().empty());
+}
+
+TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
+    portal_.set_state({{"input_tax",
+                        {{"fill_after_ms", 100}, {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
+    std::thread closer([this] {
+        if (portal_.wait_for_events("search", 1, std::chrono::seconds(60)))
+            platform::use<platform::Processes>().end_all_started("chromedriver");
+    });
+    run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"},
+                                     {"0400250002", "", "2025", "Mei", "", "Kredit"}}));
+    closer.join();
+
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_TRUE(lines_at("DONE").empty());
+    const auto errors = lines_at("ERR");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("System Error: ", 0), 0u) << errors.back();
+    EXPECT_EQ(config::progress_text().rfind("Error Sistem: ", 0), 0u);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back().rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Faktur Pajak terhenti karena:\n", 0),
+              0u);
+}
+
+TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
+    portal_.set_state({{"special_input_tax",
+                        {{"fill_after_ms", 100},
+                         {"data", {invoice("DOK-001", "Maret"), invoice("DOK-002", "April"), invoice("DOK-003", "Maret")}}}}});
+    const auto path = workbook({{"DOK-001 ", "Maret", "2025", "Mei", "2026", "Kredit"},
+                                {"DOK-002", "April", "2025", "Juli", "nan", "tidak kredit"}});
+    run(Mission::documents, path);
+
+    EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-001", "credit", "Mei", "2026"},
+                                                                {"DOK-002", "uncredit", "Juli", "2025"}}));
+    const auto searches = portal_.events("search");
+    ASSERT_EQ(searches.size(), 2u);
+    EXPECT_EQ(searches[0]["number"], "DOK-001");
+    EXPECT_EQ(searches[0]["year"], "2025");
+    EXPECT_EQ(searches[0]["status"], "APPROVED");
+    EXPECT_EQ(searches[0]["period"], json::array({"Maret"}));
+    EXPECT_EQ(searches[1]["period"], json::array({"April"}));
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Dokumen Lain Selesai."});
+    EXPECT_EQ(config::progress_text(), "Misi Dokumen Lain Selesai.");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts(),
+              (std::vector<std::string>{
+                  "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nProses Bulk Kredit Dokumen Lain.\nTotal Data: 2 baris.",
+                  "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nProses Bulk Kredit Dokumen Lain telah rampung! (2/2 data "
+                  "dieksekusi)."}));
+}
+
+TEST_F(CreditMission, ADocumentWhoseFormNeverOpensIsRetriedThenPassedBy) {
+    portal_.set_state({{"special_input_tax", {{"fill_after_ms", 100}, {"data", {invoice("DOK-002", "April")}}}}});
+    const auto path = workbook({{"DOK-404", "April", "2025", "Mei", "", "Kredit"},
+                                {"DOK-002", "April", "2025", "Mei", "", "Kredit"}});
+    run(Mission::documents, path);
+
+    EXPECT_EQ(lines_at("WARN"), std::vector<std::string>(3, "Gagal load detail Dokumen (Timeout/Blank). Retry..."));
+    EXPECT_EQ(lines_at("RETRY"), std::vector<std::string>{"Gagal masuk detail."});
+    EXPECT_TRUE(lines_at("ERR").empty());
+    EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
+}
+
+}  // namespace
+}  // namespace pellum::modules
