@@ -5,7 +5,9 @@ file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR byte_count "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
-string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){24})" "\\1\n" bytes "${bytes}")
+# CMake's regular expressions know no {n}: spell out one line of 24 bytes.
+string(REPEAT "'\\\\x[0-9a-f][0-9a-f]'," 24 line_of_bytes)
+string(REGEX REPLACE "(${line_of_bytes})" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from index.html at build time; edit that file instead.\n"
   "#include <cstddef>\n\n"
