@@ -94,9 +94,11 @@ protected:
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
-    std::string workbook(const std::vector<Row>& rows) {
+    std::string workbook(const std::vector<Row>& rows,
+                         std::vector<std::string> columns = {"NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan",
+                                                             "TahunTujuan", "Aksi"}) {
         xlsx::Table table;
-        table.columns = {"NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"};
+        table.columns = std::move(columns);
         table.rows = rows;
         const auto path = output_.path() / "kredit.xlsx";
         xlsx::write_table(table, path);
@@ -128,6 +130,13 @@ protected:
             out.push_back({e.value("number", ""), e.value("action", ""), e["masa"].is_string() ? e.value("masa", "") : "",
                            e.value("tahun", "")});
         return out;
+    }
+    // Loads of the list page itself (not of a detail form).
+    std::size_t list_loads(const std::string& path) {
+        std::size_t n = 0;
+        for (const auto& e : portal_.events("load"))
+            if (e.value("page", "") == path && e.value("search", "").empty()) ++n;
+        return n;
     }
     std::vector<std::string> telegram_texts() {
         std::vector<std::string> texts;
@@ -173,6 +182,7 @@ TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYe
     EXPECT_EQ(searches[0]["status"], "APPROVED");
     EXPECT_EQ(searches[0]["period"], json::array({"Maret"}));
     EXPECT_EQ(searches[1]["period"], json::array());  // an empty MasaAsal clears the period filter
+    EXPECT_EQ(list_loads("/e-invoice-portal/id-ID/input-tax"), 3u);  // opened, then reached by Back after each row
     EXPECT_EQ(lines_at("PROC"), (std::vector<std::string>{"Item 1/2: 0400250001", "Item 2/2: 0400250002"}));
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
     EXPECT_EQ(config::progress_text(), "Misi Faktur Pajak Selesai.");
@@ -300,6 +310,32 @@ TEST_F(CreditMission, ADocumentWhoseFormNeverOpensIsRetriedThenPassedBy) {
     EXPECT_EQ(lines_at("RETRY"), std::vector<std::string>{"Gagal masuk detail."});
     EXPECT_TRUE(lines_at("ERR").empty());
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
+}
+
+TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
+    auto s = config::settings();
+    s.BATAS_WAKTU_REFRESH = 2;  // a row takes longer than that
+    config::install_settings(s);
+    portal_.set_state({{"input_tax",
+                        {{"fill_after_ms", 100}, {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
+    run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"},
+                                     {"0400250002", "", "2025", "Mei", "", "Kredit"}}));
+
+    EXPECT_EQ(list_loads("/e-invoice-portal/id-ID/input-tax"), 4u);  // and reloaded before the second row
+    EXPECT_EQ(credits().size(), 2u);
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
+}
+
+TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
+    run(Mission::documents, workbook({{"Maret", "2025", "Mei", "", "Kredit"}},
+                                     {"MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"}));
+
+    EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"System Error: Kolom 'NomorFaktur' tidak ada di file Excel"});
+    EXPECT_EQ(config::progress_text(), "Error Sistem: Kolom 'NomorFaktur' tidak ada di file Excel");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Dokumen Lain terhenti karena:\n"
+                                       "Kolom 'NomorFaktur' tidak ada di file Excel");
 }
 
 }  // namespace
