@@ -167,7 +167,9 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder,
             for (const auto& pdf : before) {
                 if (!ledger.knows(pdf)) ledger.account(pdf);
             }
-            ledger.expire(clock.now(), any_partial(*listing));
+            // Only a partial that was there before this click can still become an
+            // earlier click's file; this click's own download must not keep them waiting.
+            ledger.expire(clock.now(), any_partial(set_file_awal));
         }
     }
     const std::size_t earlier = ledger.register_click(clicked, platform::seconds(timeout));

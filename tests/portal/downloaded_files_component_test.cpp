@@ -170,5 +170,17 @@ TEST_F(TungguFileBaru, AClickWhoseDownloadNeverStartedIsForgotten) {
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10), std::make_pair(true, std::string("B.pdf")));
 }
 
+TEST_F(TungguFileBaru, ARetryWhoseOwnDownloadIsStillPartialIsNotHeldByTheFilelessClick) {
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 2).second, "Timeout");
+    snapshot = ambil_snapshot_folder(dir_.path());
+    // The retry's click: its partial is in the folder before the wait begins.
+    write(dir_ / "a.pdf.crdownload", "half");
+    later(30ms, [&] {
+        std::filesystem::rename(dir_ / "a.pdf.crdownload", dir_ / "a.pdf");
+    });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 10), std::make_pair(true, std::string("A.pdf")));
+}
+
 }  // namespace
 }  // namespace pellum::portal
