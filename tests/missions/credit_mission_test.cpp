@@ -338,5 +338,17 @@ TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
                                        "Kolom 'NomorFaktur' tidak ada di file Excel");
 }
 
+TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
+    portal_.set_state({{"special_input_tax",
+                        {{"fill_after_ms", 100}, {"no_action_buttons", true}, {"data", {invoice("DOK-001", "Maret")}}}}});
+    run(Mission::documents, workbook({{"DOK-001", "Maret", "2025", "Mei", "", "Kredit"}}));
+
+    EXPECT_EQ(lines_at("WARN"), std::vector<std::string>{"Gagal Klik Tombol Aksi"});
+    EXPECT_TRUE(credits().empty());
+    EXPECT_EQ(list_loads("/e-invoice-portal/id-ID/special-input-tax"), 2u);  // Back to the list still follows
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_NE(telegram_texts().back().find("(0/1 data dieksekusi)."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pellum::modules

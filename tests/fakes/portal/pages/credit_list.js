@@ -6,7 +6,8 @@
 // Each data row: {number, seller, period, year, status (default "APPROVED")}.
 // state[<key>]: data, detail_blank (numbers whose form keeps its number field
 // empty), fill_after_ms (when the form's number appears, default 300),
-// ignore_number_filter (the search shows every row whatever the number filter says).
+// ignore_number_filter (the search shows every row whatever the number filter says),
+// no_action_buttons (the form offers neither credit nor un-credit).
 (function () {
   'use strict';
   const el = Portal.el, log = Portal.log;
@@ -105,7 +106,8 @@
       el('div', {}, [el('label', { text: 'Nomor' }), field]),
       el('div', {}, [el('label', { text: page.labelTahun }), year]),
       el('div', {}, [el('label', { text: page.labelMasa }), period]),
-      el('div', {}, [action('Kredit', 'Credit', 'credit'), action('Tidak Dikreditkan', 'Uncredit', 'uncredit')]));
+      el('div', {}, cfg.no_action_buttons ? [] :
+        [action('Kredit', 'Credit', 'credit'), action('Tidak Dikreditkan', 'Uncredit', 'uncredit')]));
   }
 
   // page: {key, kind: 'invoice'|'document', detailFieldId, labelTahun, labelMasa}
