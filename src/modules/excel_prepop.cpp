@@ -1,5 +1,6 @@
 #include "modules/excel_prepop.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_table.h"
 #include "platform/clock.h"
+#include "platform/seam.h"
 #include "portal/browser_startup.h"
 #include "portal/downloaded_files.h"
 #include "portal/export_merge.h"
@@ -28,6 +30,29 @@ using portal::By;
 
 constexpr const char* kScrollToCentre = "arguments[0].scrollIntoView({block: 'center'});";
 constexpr double kWaitSeconds = 5;
+constexpr double kWaitForExportsSeconds = 60;
+
+// Until the output folder holds a finished workbook for every export asked for
+// since the mission began, at most 60 s: the portal builds an export before it
+// sends it. A page whose export never comes costs the whole wait.
+void tunggu_ekspor_tiba(const portal::AwalMisi& awal, int exports_requested) {
+    namespace fs = std::filesystem;
+    const auto& folder = config::settings().FOLDER_DOWNLOAD;
+    auto& clock = platform::use<platform::Clock>();
+    const auto deadline = clock.now() + platform::seconds(kWaitForExportsSeconds);
+    while (clock.now() < deadline) {
+        int arrived = 0;
+        bool partial = false;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto ext = it->path().extension();
+            if (ext == ".crdownload" || ext == ".tmp") partial = true;
+            if (ext == ".xlsx" && !awal.workbook_awal.count(it->path())) ++arrived;
+        }
+        if (!partial && arrived >= exports_requested) return;
+        platform::pause_seconds(0.5);
+    }
+}
 
 const std::vector<std::string> kSemuaBulan{"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
                                            "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
@@ -48,6 +73,7 @@ template <class Body>
 void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finish, Body&& body) {
     std::unique_ptr<portal::BrowserSession> driver;
     std::optional<portal::AwalMisi> awal;  // merging needs to know what was there before
+    int exports_requested = 0;
     try {
         services::catat_log(texts.start_line, "INIT");
         awal = portal::catat_awal_misi();
@@ -62,7 +88,7 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
             portal::BrowserWait wait(*driver, kWaitSeconds);
             portal::login_semi_otomatis(*driver, wait);
             portal::navigasi_paksa(*driver, texts.page_url);
-            body(*driver, wait);
+            body(*driver, wait, exports_requested);
         } catch (const std::exception& e) {
             const std::string failure = e.what();
             if (failure.find("Cancel") != std::string::npos) {
@@ -78,6 +104,8 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
         // Nothing may escape a mission thread; the steps above already reported.
     }
     if (driver) {
+        // Quitting the browser ends the exports it is still fetching or writing.
+        if (awal) tunggu_ekspor_tiba(*awal, exports_requested);
         try {
             driver->quit();
         } catch (...) {
@@ -130,7 +158,7 @@ struct InvoiceRun {
 };
 
 void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, InvoiceRun& run,
-                   const std::string& chunk_str) {
+                   const std::string& chunk_str, int& exports_requested) {
     int halaman = _ambil_nomor_halaman_aktif(driver, 1);
     bool more = true;
     while (more) {
@@ -148,6 +176,7 @@ void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, In
                 portal::klik_script(driver, controls->select_all);
                 platform::pause_seconds(0.5);
                 portal::klik_script(driver, controls->export_excel);
+                ++exports_requested;
                 platform::pause_seconds(2.0);
                 if (run.download_pdf) {
                     _tunggu_download_aktif_selesai(config::settings().FOLDER_DOWNLOAD, 15);
@@ -172,7 +201,7 @@ void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, In
 }
 
 void invoice_body(portal::BrowserSession& driver, portal::BrowserWait& wait, InvoiceRun& run,
-                  const std::vector<std::string>& list_masa_user) {
+                  const std::vector<std::string>& list_masa_user, int& exports_requested) {
     set_invoice_status(driver, wait);
     set_invoice_year(driver, wait, run.tahun_target);
     for (const auto& chunk : chunks_masa(target_bulan(list_masa_user))) {
@@ -187,7 +216,7 @@ void invoice_body(portal::BrowserSession& driver, portal::BrowserWait& wait, Inv
         tunggu_loading_hilang(wait);
         _pastikan_mulai_halaman_pertama(driver, wait);
         if (!run.sudah_set_rpp) run.sudah_set_rpp = set_rows_per_page(driver, wait);
-        invoice_pages(driver, wait, run, chunk_str);
+        invoice_pages(driver, wait, run, chunk_str, exports_requested);
     }
     config::set_progress_text("Misi Download Faktur Selesai.");
     if (run.download_pdf) {
@@ -200,7 +229,8 @@ void invoice_body(portal::BrowserSession& driver, portal::BrowserWait& wait, Inv
     }
 }
 
-void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& bulan) {
+void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& bulan,
+                           int& exports_requested) {
     int halaman = 1;
     bool more = true;
     while (more) {
@@ -218,6 +248,7 @@ void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& 
                 portal::klik_script(driver, controls->select_all);
                 platform::pause_seconds(0.5);
                 portal::klik_script(driver, controls->export_excel);
+                ++exports_requested;
                 platform::pause_seconds(1.5);
                 const auto next = driver.find(By::xpath("//button[contains(@class, 'p-paginator-next')]"));
                 if (next.attribute("class").value_or("").find("p-disabled") != std::string::npos) {
@@ -237,7 +268,7 @@ void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& 
 }
 
 void other_documents_body(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& tahun_target,
-                          const std::vector<std::string>& list_masa_user) {
+                          const std::vector<std::string>& list_masa_user, int& exports_requested) {
     for (const auto& bulan : target_bulan(list_masa_user)) {
         services::catat_log("Proses: " + bulan, "LOOP");
         config::set_progress_text("Sedang memproses filter bulan " + bulan + "...");
@@ -246,7 +277,7 @@ void other_documents_body(portal::BrowserSession& driver, portal::BrowserWait& w
         portal::pilih_satu_bulan_spesifik(driver, wait, "filterPeriod", bulan);
         portal::klik_refresh_eksekusi(driver);
         tunggu_loading_hilang(wait);
-        other_documents_pages(driver, wait, bulan);
+        other_documents_pages(driver, wait, bulan, exports_requested);
     }
     config::set_progress_text("Misi Download Dokumen Lain Selesai.");
     services::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
@@ -282,8 +313,8 @@ void jalankan_download_prepop_faktur(const std::string& tahun_target, const std:
                              config::settings().URL_INPUT_TAX, "System Error: ",
                              "❌ *SISTEM ERROR*\nMisi Download Faktur terhenti karena:\n"};
     InvoiceRun run{tahun_target, download_pdf};
-    run_mission(texts, callback_finish, [&](portal::BrowserSession& driver, portal::BrowserWait& wait) {
-        invoice_body(driver, wait, run, list_masa_user);
+    run_mission(texts, callback_finish, [&](portal::BrowserSession& driver, portal::BrowserWait& wait, int& exports) {
+        invoice_body(driver, wait, run, list_masa_user, exports);
     });
 }
 
@@ -293,8 +324,8 @@ void jalankan_download_prepop_doklain(const std::string& tahun_target, const std
                              "🚀 *MISI DIMULAI*\nDownload Prepop Dokumen Lain (Tahun " + tahun_target + ").",
                              config::settings().URL_SPECIAL_INPUT_TAX, "Error Doklain: ",
                              "❌ *SISTEM ERROR*\nMisi Download Dokumen Lain terhenti karena:\n"};
-    run_mission(texts, callback_finish, [&](portal::BrowserSession& driver, portal::BrowserWait& wait) {
-        other_documents_body(driver, wait, tahun_target, list_masa_user);
+    run_mission(texts, callback_finish, [&](portal::BrowserSession& driver, portal::BrowserWait& wait, int& exports) {
+        other_documents_body(driver, wait, tahun_target, list_masa_user, exports);
     });
 }
 

@@ -1,0 +1,74 @@
+// The pre-populated input-tax lists of the fake portal (state.prepop): a table
+// whose rows come from state.prepop.data[year][period label] once the status is
+// APPROVED and refresh is pressed, an Excel export of the shown page and a PDF
+// button per row.
+//   state.prepop.page_size   rows per page (default 2)
+//   state.prepop.exports     {"<period label>|<page>": base64 of the .xlsx}; the
+//                            export of that page downloads it as
+//                            "prepop_<n>.xlsx"; a page without one gives no file
+//   row: {cells: [texts], pdf: "<served name>"} (no pdf: no button)
+(function () {
+  'use strict';
+  const cfg = Portal.state.prepop || {};
+  let exports = 0;
+
+  function download(name, base64) {
+    const bytes = Uint8Array.from(atob(base64), function (c) { return c.charCodeAt(0); });
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = Portal.el('a', { href: url, download: name, style: 'display: none' });
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+  }
+
+  function pdfButton(row) {
+    if (!row.pdf) return null;
+    const b = Portal.button(null, 'pi-file-pdf', { class: 'p-element p-button p-button-rounded p-button-text p-component' });
+    b.addEventListener('click', function () {
+      Portal.log('pdf', { file: row.pdf });
+      const a = Portal.el('a', { href: '/__fake/files/' + encodeURIComponent(row.pdf), style: 'display: none' });
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+    });
+    return b;
+  }
+
+  // columns: header texts; label(): the current period label.
+  function list(opts) {
+    let grid = null, label = '';
+    const slot = Portal.el('div', { id: 'table' });
+    const exportButton = Portal.button(null, 'pi-file-excel');
+    exportButton.addEventListener('click', function () {
+      const page = grid ? grid.portalPage() : 1;
+      const key = label + '|' + page;
+      const selected = grid ? grid.portalSelected().length : 0;
+      Portal.log('export', { key: key, selected: selected });
+      if (cfg.exports && cfg.exports[key]) download('prepop_' + (++exports) + '.xlsx', cfg.exports[key]);
+    });
+
+    function show(rows) {
+      grid = Portal.table({ columns: opts.columns, rows: rows.map(function (r) { return r.cells; }),
+        pageSize: cfg.page_size || 2, loadingMs: 50,
+        actions: function (cells, index) { return pdfButton(rows[index]); } });
+      // The portal renders its paginator inside a <p-paginator> element.
+      const pager = grid.querySelector('.p-paginator');
+      const host = Portal.el('p-paginator', { class: 'p-element' });
+      pager.replaceWith(host);
+      host.appendChild(pager);
+      slot.replaceChildren(grid);
+    }
+
+    function refresh(filter) {
+      label = filter.period;
+      Portal.log('refresh', filter);
+      const rows = filter.approved ? (((cfg.data || {})[filter.year] || {})[filter.period] || []) : [];
+      show(rows);
+    }
+
+    show([]);
+    return { slot: slot, exportButton: exportButton, refresh: refresh };
+  }
+
+  window.Prepop = { list: list };
+})();

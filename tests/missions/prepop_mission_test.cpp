@@ -1,0 +1,297 @@
+// The pre-populated list downloads against the fake portal's own pages in a real
+// Chromium, clock scaled to a tenth: exports of every page merged into one
+// workbook (read back with openpyxl), the invoices' PDFs with the table audit,
+// and the endings that are not success.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "config/progress_text.h"
+#include "config/settings.h"
+#include "fake_bot_api.h"
+#include "modules/excel_prepop.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/message_box.h"
+#include "platform/seam.h"
+#include "portal/browser_options.h"
+#include "portal/browser_test_run.h"
+#include "portal/fake_portal.h"
+#include "read_back.h"
+#include "services/base64.h"
+#include "services/log.h"
+#include "services/user_settings.h"
+#include "temp_folder.h"
+#include "test_settings.h"
+#include "xlsx/table_writer.h"
+
+namespace pellum::modules::excel_prepop {
+namespace {
+
+using nlohmann::json;
+using Names = std::vector<std::string>;
+
+class AnsweringBox : public platform::MessageBox {
+public:
+    explicit AnsweringBox(platform::BoxAnswer answer) : answer_(answer) {}
+    platform::BoxAnswer show(platform::BoxKind, const std::string& title, const std::string&) override {
+        std::lock_guard lock(mutex_);
+        titles.push_back(title);
+        return answer_;
+    }
+    std::vector<std::string> titles;
+
+private:
+    std::mutex mutex_;
+    platform::BoxAnswer answer_;
+};
+
+class RecordingDesktop : public platform::Desktop {
+public:
+    bool open_path(const std::string& path) override {
+        std::lock_guard lock(mutex_);
+        opened.push_back(path);
+        return true;
+    }
+    void hard_exit(int) override {}
+    std::vector<std::string> opened;
+
+private:
+    std::mutex mutex_;
+};
+
+// An invoice row: NPWP, date, seller, number, status, masa, year; `pdf` is the name the portal serves.
+json invoice(const std::string& seller, const std::string& number, const std::string& masa, const std::string& pdf) {
+    json row = {{"cells", {"0123456789012345", "05/03/2025", seller, number, "APPROVED", masa, "2025"}}};
+    if (!pdf.empty()) row["pdf"] = pdf;
+    return row;
+}
+
+class PrepopMission : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto s = config::settings();
+        s.PORTAL_BASE_URL = portal_.base_url();
+        s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
+        s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
+        s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
+        s.FOLDER_DOWNLOAD = output_.path();
+        s.TELEGRAM_API_BASE = telegram_.base_url();
+        s.CHROMIUM_PATH = fakes::test_chromium();
+        s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
+        config::install_settings(s);
+        ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
+        ASSERT_TRUE(services::simpan_config_telegram(telegram_.token(), "4242"));
+        portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
+        services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
+            std::lock_guard lock(log_mutex_);
+            log_.push_back({line.substr(line.find("] ", 11) + 2), level});
+        });
+        portal_.set_state({{"login", {{"redirect_after_ms", 100}}},
+                           {"routes",
+                            {{"/e-invoice-portal/id-ID/input-tax", "prepop_input_tax.html"},
+                             {"/e-invoice-portal/id-ID/special-input-tax", "prepop_special_input_tax.html"}}}});
+    }
+    void TearDown() override { services::set_log_stream_callback(nullptr); }
+
+    // The export of one page: a workbook of its rows, as base64 for the page.
+    std::string export_of(const std::vector<std::vector<std::string>>& rows) {
+        xlsx::Table table{{"NomorFaktur", "NamaPenjual"}, rows};
+        const auto file = scratch_ / ("export_" + std::to_string(++exports_made_) + ".xlsx");
+        xlsx::write_table(table, file);
+        return services::base64_encode(test::read_file(file));
+    }
+
+    template <class Mission>
+    void run(Mission&& mission, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
+        box_ = std::make_shared<AnsweringBox>(answer);
+        platform::Override<platform::MessageBox> boxes(box_);
+        platform::Override<platform::Desktop> desktops(desktop_);
+        mission([this] { ++callbacks_; });
+    }
+
+    std::vector<std::string> lines_at(const std::string& level) {
+        std::lock_guard lock(log_mutex_);
+        std::vector<std::string> out;
+        for (const auto& [line, lvl] : log_)
+            if (lvl == level) out.push_back(line);
+        return out;
+    }
+    bool logged(const std::string& line) {
+        std::lock_guard lock(log_mutex_);
+        return std::any_of(log_.begin(), log_.end(), [&](const auto& e) { return e.first == line; });
+    }
+    Names files_in_output() {
+        Names names;
+        for (const auto& e : std::filesystem::directory_iterator(output_.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The invoice numbers of the one merged workbook, as openpyxl reads them.
+    Names merged_numbers() {
+        std::vector<std::filesystem::path> merged;
+        for (const auto& e : std::filesystem::directory_iterator(output_.path()))
+            if (e.path().filename().string().rfind("REKAP_DATA_", 0) == 0) merged.push_back(e.path());
+        if (merged.size() != 1) return {"merged workbooks: " + std::to_string(merged.size())};
+        const auto sheet = test::read_back_with_openpyxl(merged.front()).at(0);
+        Names numbers;
+        for (const auto& [coordinate, cell] : sheet.at("cells").items())
+            if (coordinate[0] == 'A' && coordinate != "A1") numbers.push_back(cell.at("value").get<std::string>());
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    std::vector<std::string> telegram_texts() {
+        std::vector<std::string> texts;
+        for (const auto& request : telegram_.requests_of("sendMessage"))
+            texts.push_back(json::parse(request.body).value("text", ""));
+        return texts;
+    }
+    bool wait_for_messages(std::size_t count) {
+        return telegram_.wait_until([&](const auto& requests) {
+            return std::count_if(requests.begin(), requests.end(),
+                                 [](const auto& r) { return r.bot_method == "sendMessage"; }) >= static_cast<long>(count);
+        });
+    }
+
+    test::TestSettings settings_;
+    test::TempFolder output_;
+    test::TempFolder profile_;
+    test::TempFolder scratch_;
+    fakes::FakePortal portal_;
+    test::FakeBotApi telegram_;
+    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.1)};
+    std::shared_ptr<AnsweringBox> box_;
+    std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
+    std::atomic<int> callbacks_{0};
+    std::mutex log_mutex_;
+    std::vector<std::pair<std::string, std::string>> log_;
+    int exports_made_ = 0;
+};
+
+TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose) {
+    xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"OLD"}}}, output_.path() / "lama.xlsx");
+    portal_.set_state(
+        {{"prepop",
+          {{"data",
+            {{"2025",
+              {{"Januari, Februari",
+                {invoice("PT A", "010", "Januari", ""), invoice("PT B", "011", "Januari", ""),
+                 invoice("PT C", "012", "Februari", "")}},
+               {"Maret", {invoice("PT D", "020", "Maret", "")}}}}}},
+           {"exports",
+            {{"Januari, Februari|1", export_of({{"010", "PT A"}, {"011", "PT B"}})},
+             {"Januari, Februari|2", export_of({{"012", "PT C"}})},
+             {"Maret|1", export_of({{"020", "PT D"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Januari", "Februari", "Maret"}, done); });
+
+    EXPECT_EQ(merged_numbers(), (Names{"010", "011", "012", "020"}));
+    const auto files = files_in_output();
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(std::find(files.begin(), files.end(), "lama.xlsx") != files.end());
+    ASSERT_EQ(desktop_->opened.size(), 1u);
+    const auto exports = portal_.events("export");
+    ASSERT_EQ(exports.size(), 3u);
+    for (const auto& e : exports) EXPECT_GT(e.value("selected", 0), 0) << e.dump();
+    EXPECT_TRUE(logged("Berpindah ke Halaman 2 (Januari, Februari)..."));
+    EXPECT_TRUE(logged("Paginasi selesai: Halaman terakhir (Hal. 2) untuk Januari, Februari telah tercapai."));
+    EXPECT_TRUE(logged("Paginasi selesai: Halaman terakhir (Hal. 1) untuk Maret telah tercapai."));
+    EXPECT_TRUE(lines_at("DONE").empty());
+    EXPECT_EQ(config::progress_text(), "Misi Download Faktur Selesai.");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts(),
+              (Names{"🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nDownload Prepop Faktur Pajak Masukan (Tahun 2025).\nMode: "
+                     "*Hanya Excel Prepop*",
+                     "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!"}));
+}
+
+TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
+    test::write_file(output_.path() / "Januari - 2024 - PT Lama - 031.pdf", "%PDF kept");
+    portal_.set_state({{"prepop",
+                        {{"data",
+                          {{"2025",
+                            {{"Maret, April",
+                              {invoice("PT A/B", "030", "Maret", "s1.pdf"), invoice("PT Ada", "031", "Maret", "s2.pdf"),
+                               invoice("PT Tanpa", "032", "April", ""), invoice("PT C", "033", "", "s4.pdf")}}}}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret", "April"}, done, true); });
+
+    EXPECT_EQ(files_in_output().size(), 3u) << ::testing::PrintToString(files_in_output());
+    EXPECT_TRUE(std::filesystem::exists(output_.path() / "Maret - 2025 - PT A-B - 030.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(output_.path() / "Maret, April - 2025 - PT C - 033.pdf"));
+    EXPECT_EQ(test::read_file(output_.path() / "Januari - 2024 - PT Lama - 031.pdf"), "%PDF kept");
+    Names served;
+    for (const auto& e : portal_.events("pdf")) served.push_back(e.value("file", ""));
+    EXPECT_EQ(served, (Names{"s1.pdf", "s4.pdf"}));
+    EXPECT_TRUE(logged("   [SKIP PDF] Baris 2/2: Sudah ada: Januari - 2024 - PT Lama - 031.pdf"));
+    EXPECT_TRUE(logged("   [SKIP] Baris 1: Tidak ada tombol PDF (032)"));
+    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret, April): Seluruh 2 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 2 (Maret, April): Seluruh 2 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    EXPECT_EQ(lines_at("DONE"), Names{"Total PDF Faktur Masukan berhasil diunduh: 2 dokumen."});
+    EXPECT_EQ(portal_.events("export").size(), 2u);
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back(),
+              "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + 2 PDF) telah rampung!");
+}
+
+TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
+    portal_.set_state({{"prepop",
+                        {{"data",
+                          {{"2025",
+                            {{"Januari", {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", ""),
+                                          invoice("PT C", "D3", "Januari", "")}},
+                             {"Februari", {invoice("PT D", "D4", "Februari", "")}}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}, {"D2", "PT B"}})},
+                           {"Januari|2", export_of({{"D3", "PT C"}})},
+                           {"Februari|1", export_of({{"D4", "PT D"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari", "Februari"}, done); });
+
+    EXPECT_EQ(merged_numbers(), (Names{"D1", "D2", "D3", "D4"}));
+    EXPECT_EQ(portal_.events("export").size(), 3u);
+    auto ok_lines = lines_at("OK");
+    ok_lines.erase(ok_lines.begin(), ok_lines.begin() + 1);  // the profile confirmation
+    EXPECT_EQ(ok_lines, (Names{"Selesai semua halaman untuk Januari.", "Selesai semua halaman untuk Februari."}));
+    EXPECT_TRUE(logged("Download Hal. 2 (Januari)..."));
+    EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
+}
+
+TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },
+        platform::BoxAnswer::declined);
+
+    EXPECT_EQ(lines_at("STOP"), (Names{"Dibatalkan oleh Pengguna.", "Misi dibatalkan."}));
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_TRUE(logged("Tidak ada file baru."));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
+}
+
+TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
+    auto s = config::settings();
+    s.CHROMIUM_PATH = scratch_ / "no-such-browser";
+    config::install_settings(s);
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Januari"}, done); });
+
+    ASSERT_EQ(lines_at("ERR").size(), 1u);
+    EXPECT_EQ(lines_at("ERR").front().rfind("System Error: ", 0), 0u);
+    EXPECT_EQ(config::progress_text().rfind("Error Sistem: ", 0), 0u);
+    EXPECT_EQ(box_->titles, Names{"Browser Error"});
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_TRUE(logged("Tidak ada file baru."));
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back().rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Download Faktur terhenti karena:\n", 0),
+              0u);
+}
+
+}  // namespace
+}  // namespace pellum::modules::excel_prepop
