@@ -5,7 +5,7 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/rekap_bupot_pdf.h"
-#include "modules/slip_page_pass.h"
+#include "modules/slip_profile_slots.h"
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
@@ -174,13 +174,7 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
         services::catat_log("Hal " + std::to_string(hal) + " (" + masa + ")", "INFO");
         config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
     };
-    s.table_ready = [](webdriver::Session& driver, webdriver::BrowserWait& wait) {
-        return tunggu_tabel_siap(driver, wait, profil());
-    };
-    s.page_pass = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa,
-                          int current_count) {
-        return proses_halaman_saat_ini(driver, wait, masa, tahun, current_count, profil());
-    };
+    gunakan_profil(s, profil(), tahun);
     s.no_data_text = [](const std::string&) { return std::string("Data kosong/selesai."); };
     s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
     s.scroll_next_and_wait_overlays = false;
