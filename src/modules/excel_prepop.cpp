@@ -20,6 +20,7 @@
 #include "portal/navigation.h"
 #include "portal/value_entry.h"
 #include "portal/waits.h"
+#include "webdriver/errors.h"
 #include "services/log.h"
 #include "services/telegram.h"
 
@@ -229,6 +230,21 @@ void invoice_body(portal::BrowserSession& driver, portal::BrowserWait& wait, Inv
     }
 }
 
+// The page number and first row the table shows.
+std::pair<int, std::string> page_shown(portal::BrowserSession& driver, int halaman) {
+    return {_ambil_nomor_halaman_aktif(driver, halaman), _ambil_signature_baris_pertama(driver)};
+}
+
+// True once the table shows another page than `before`; false when it stays within the wait.
+bool page_moved(portal::BrowserWait& wait, const std::pair<int, std::string>& before) {
+    try {
+        return wait.until([&](portal::BrowserSession& driver) { return page_shown(driver, before.first) != before; },
+                          "the table to show the next page");
+    } catch (const webdriver::TimeoutError&) {
+        return false;
+    }
+}
+
 void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& bulan,
                            int& exports_requested) {
     int halaman = 1;
@@ -255,8 +271,14 @@ void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& 
                     services::catat_log("Selesai semua halaman untuk " + bulan + ".", "OK");
                     return;
                 }
+                const auto shown = page_shown(driver, halaman);
                 portal::klik_script(driver, next);
                 tunggu_loading_hilang(wait);
+                // A Next that never disables would repeat the last page for ever.
+                if (!page_moved(wait, shown)) {
+                    services::catat_log("Halaman tidak berpindah setelah Next; selesai untuk " + bulan + ".", "WARN");
+                    return;
+                }
                 ++halaman;
                 more = true;
             },

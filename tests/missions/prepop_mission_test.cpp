@@ -264,6 +264,22 @@ TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
 }
 
+TEST_F(PrepopMission, OtherDocumentsStopWhenNextNoLongerMovesThePage) {
+    portal_.set_state({{"prepop",
+                        {{"page_size", 1},
+                         {"next_never_disables", true},
+                         {"data",
+                          {{"2025", {{"Januari", {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", "")}}}}}},
+                         {"exports", {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Januari|2", export_of({{"D2", "PT B"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); });
+
+    EXPECT_EQ(portal_.events("export").size(), 2u);
+    EXPECT_TRUE(logged("Halaman tidak berpindah setelah Next; selesai untuk Januari."));
+    EXPECT_FALSE(logged("Download Hal. 3 (Januari)..."));
+    EXPECT_EQ(merged_numbers(), (Names{"D1", "D2"}));
+    EXPECT_EQ(callbacks_, 1);
+}
+
 TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },
         platform::BoxAnswer::declined);

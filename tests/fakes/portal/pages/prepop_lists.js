@@ -3,6 +3,7 @@
 // APPROVED and refresh is pressed, an Excel export of the shown page and a PDF
 // button per row.
 //   state.prepop.page_size   rows per page (default 2)
+//   state.prepop.next_never_disables  Next stays enabled (and does nothing) on the last page
 //   state.prepop.exports     {"<period label>|<page>": base64 of the .xlsx}; the
 //                            export of that page downloads it as
 //                            "prepop_<n>.xlsx"; a page without one gives no file
@@ -57,6 +58,15 @@
       pager.replaceWith(host);
       host.appendChild(pager);
       slot.replaceChildren(grid);
+      if (cfg.next_never_disables) {
+        // A paginator whose Next stays enabled on the last page, and then does nothing.
+        const keepEnabled = function () {
+          const next = grid.querySelector('.p-paginator-next');
+          if (next && next.disabled) { next.disabled = false; next.classList.remove('p-disabled'); }
+        };
+        new MutationObserver(keepEnabled).observe(grid, { childList: true, subtree: true });
+        keepEnabled();
+      }
     }
 
     function refresh(filter) {
