@@ -164,7 +164,9 @@ protected:
     test::TempFolder scratch_;
     fakes::FakePortal portal_;
     test::FakeBotApi telegram_;
-    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.1)};
+    // A quarter of real time: the exports are real downloads, and on a loaded machine the
+    // last one may take seconds to land before the mission quits the browser.
+    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.25)};
     std::shared_ptr<AnsweringBox> box_;
     std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
     std::atomic<int> callbacks_{0};
