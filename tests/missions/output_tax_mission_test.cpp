@@ -1,5 +1,5 @@
 // The output-tax invoice download against the fake portal in a real Chromium,
-// with the clock scaled so that the mission's fixed pauses take a tenth.
+// with the clock of the shared mission fixture.
 
 #include <gtest/gtest.h>
 

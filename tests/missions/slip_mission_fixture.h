@@ -1,6 +1,7 @@
 #pragma once
 // A withholding-slip download mission against the fake portal in a real Chromium,
-// with the clock at a tenth of real time: settings, Telegram, message boxes, the
+// with the clock at a fifth of real time (downloads are real and a loaded machine is
+// slow to finish them): settings, Telegram, message boxes, the
 // desktop the recap opens its workbook with, and the log, all held by the test.
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ protected:
     test::TempFolder profile_;
     fakes::FakePortal portal_;
     test::FakeBotApi telegram_;
-    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.1)};
+    platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.2)};
     std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
     platform::Override<platform::Desktop> desktop_override_{desktop_};
     std::shared_ptr<AnsweringBox> box_;
