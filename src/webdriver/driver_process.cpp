@@ -46,6 +46,8 @@ bool reports_ready(HttpChannel& channel) {
     }
 }
 
+constexpr int kPortAttempts = 3;
+
 [[noreturn]] void fail(const std::string& why, const std::string& output) {
     std::string detail = why;
     if (!output.empty()) detail += ". Driver output: " + output.substr(0, 600);
@@ -59,37 +61,45 @@ DriverProcess::DriverProcess(int pid, std::filesystem::path output_file)
 
 std::unique_ptr<DriverProcess> DriverProcess::start(const std::filesystem::path& program,
                                                     std::chrono::milliseconds ready_limit) {
-    auto output_file = fresh_output_file();
-    int pid = 0;
-    try {
-        pid = platform::use<platform::Processes>().start({{program.string(), "--port=0"}, output_file, kind});
-    } catch (const std::exception& e) {
-        std::error_code ec;
-        std::filesystem::remove(output_file, ec);
-        fail("cannot start ChromeDriver " + program.string() + ": " + e.what(), "");
-    }
-    std::unique_ptr<DriverProcess> driver(new DriverProcess(pid, std::move(output_file)));
-
     // Real time on purpose: this bounds a program's start, not a step in a page.
     const auto deadline = std::chrono::steady_clock::now() + ready_limit;
-    std::unique_ptr<HttpChannel> channel;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!channel) {
-            if (const int port = announced_port(driver->output()))
-                channel = std::make_unique<HttpChannel>("http://127.0.0.1:" + std::to_string(port));
+    for (int attempt = 1;; ++attempt) {
+        auto output_file = fresh_output_file();
+        int pid = 0;
+        try {
+            pid = platform::use<platform::Processes>().start({{program.string(), "--port=0"}, output_file, kind});
+        } catch (const std::exception& e) {
+            std::error_code ec;
+            std::filesystem::remove(output_file, ec);
+            fail("cannot start ChromeDriver " + program.string() + ": " + e.what(), "");
         }
-        if (channel && reports_ready(*channel)) {
-            driver->base_url_ = channel->base_url();
-            return driver;
+        std::unique_ptr<DriverProcess> driver(new DriverProcess(pid, std::move(output_file)));
+
+        std::unique_ptr<HttpChannel> channel;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!channel) {
+                if (const int port = announced_port(driver->output()))
+                    channel = std::make_unique<HttpChannel>("http://127.0.0.1:" + std::to_string(port));
+            }
+            if (channel && reports_ready(*channel)) {
+                driver->base_url_ = channel->base_url();
+                return driver;
+            }
+            if (!driver->running()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (!driver->running()) fail("ChromeDriver " + program.string() + " ended before it was ready", driver->output());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto output = driver->output();
+        if (!driver->running()) {
+            // The driver takes a free port for one address family and may find it taken
+            // on the other meanwhile ("IPv4 port not available"): a new start picks anew.
+            if (attempt < kPortAttempts && output.find("port not available") != std::string::npos) continue;
+            fail("ChromeDriver " + program.string() + " ended before it was ready", output);
+        }
+        driver->end();
+        fail("ChromeDriver " + program.string() + " was not ready within " +
+                 std::to_string(ready_limit.count() / 1000) + " s",
+             output);
     }
-    const auto output = driver->output();
-    driver->end();
-    fail("ChromeDriver " + program.string() + " was not ready within " +
-             std::to_string(ready_limit.count() / 1000) + " s",
-         output);
 }
 
 DriverProcess::~DriverProcess() { end(); }
