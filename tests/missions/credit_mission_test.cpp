@@ -14,6 +14,7 @@
 #include "fake_bot_api.h"
 #include "modules/credit_process.h"
 #include "platform/clock.h"
+#include "mission_doubles.h"
 #include "platform/message_box.h"
 #include "platform/processes.h"
 #include "platform/seam.h"
@@ -31,20 +32,7 @@ namespace {
 
 using nlohmann::json;
 
-class AnsweringBox : public platform::MessageBox {
-public:
-    explicit AnsweringBox(platform::BoxAnswer answer) : answer_(answer) {}
-    platform::BoxAnswer show(platform::BoxKind, const std::string& title, const std::string&) override {
-        std::lock_guard lock(mutex_);
-        titles.push_back(title);
-        return answer_;
-    }
-    std::vector<std::string> titles;
-
-private:
-    std::mutex mutex_;
-    platform::BoxAnswer answer_;
-};
+using testing::AnsweringBox;
 
 struct LogEntry {
     std::string line;

@@ -16,6 +16,7 @@
 #include "modules/excel_prepop.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "mission_doubles.h"
 #include "platform/message_box.h"
 #include "platform/seam.h"
 #include "portal/browser_options.h"
@@ -35,20 +36,7 @@ namespace {
 using nlohmann::json;
 using Names = std::vector<std::string>;
 
-class AnsweringBox : public platform::MessageBox {
-public:
-    explicit AnsweringBox(platform::BoxAnswer answer) : answer_(answer) {}
-    platform::BoxAnswer show(platform::BoxKind, const std::string& title, const std::string&) override {
-        std::lock_guard lock(mutex_);
-        titles.push_back(title);
-        return answer_;
-    }
-    std::vector<std::string> titles;
-
-private:
-    std::mutex mutex_;
-    platform::BoxAnswer answer_;
-};
+using testing::AnsweringBox;
 
 class RecordingDesktop : public platform::Desktop {
 public:

@@ -20,6 +20,7 @@
 #include "fake_bot_api.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "mission_doubles.h"
 #include "platform/message_box.h"
 #include "platform/seam.h"
 #include "portal/browser_options.h"
@@ -31,21 +32,6 @@
 #include "test_settings.h"
 
 namespace pellum::modules::testing {
-
-class AnsweringBox : public platform::MessageBox {
-public:
-    explicit AnsweringBox(platform::BoxAnswer answer) : answer_(answer) {}
-    platform::BoxAnswer show(platform::BoxKind, const std::string& title, const std::string&) override {
-        std::lock_guard lock(mutex_);
-        titles.push_back(title);
-        return answer_;
-    }
-    std::vector<std::string> titles;
-
-private:
-    std::mutex mutex_;
-    platform::BoxAnswer answer_;
-};
 
 class RecordingDesktop final : public platform::Desktop {
 public:
