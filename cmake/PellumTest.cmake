@@ -1,12 +1,15 @@
 include(GoogleTest)
 
 # pellum_add_test(<name> KIND <unit|component|browser|gui> LABELS <area>...
-#                 SOURCES <file>... [LIBS <target>...] [TIMEOUT <seconds>])
+#                 SOURCES <file>... [LIBS <target>...] [TIMEOUT <seconds>]
+#                 [OWN_PROGRAM_FOLDER])
 #
 # Unit and component tests also run in the sanitizer build; browser and gui
 # tests (real Chromium, Qt windows) run only in the plain build.
+# OWN_PROGRAM_FOLDER: the tests write files beside their own program, so the
+# program gets a folder of its own and its tests never run at the same time.
 function(pellum_add_test name)
-  cmake_parse_arguments(T "" "KIND;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_PROGRAM_FOLDER" "KIND;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
   if(NOT T_KIND MATCHES "^(unit|component|browser|gui)$")
     message(FATAL_ERROR "pellum_add_test(${name}): KIND must be unit, component, browser or gui")
   endif()
@@ -18,7 +21,13 @@ function(pellum_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   # apart from the program, so that files beside the program are not beside the tests
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  set(program_folder ${CMAKE_BINARY_DIR}/tests-bin)
+  set(lock "")
+  if(T_OWN_PROGRAM_FOLDER)
+    set(program_folder ${program_folder}/${name})
+    set(lock " RESOURCE_LOCK ${name}")
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_folder})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pellum_test_support GTest::gmock GTest::gtest_main)
   set(env "PELLUM_TEST_KIND=${T_KIND}")
   if(PELLUM_SANITIZE)
@@ -38,7 +47,7 @@ function(pellum_add_test name)
   file(WRITE ${properties_file}
     "if(${name}_TESTS)\n"
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" TIMEOUT ${T_TIMEOUT}\n"
-    "    ENVIRONMENT \"${env}\")\n"
+    "    ENVIRONMENT \"${env}\"${lock})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
