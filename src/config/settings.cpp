@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kDefaultApiBase = "https://api.dravo.id/api/pellum";
 constexpr const char* kDefaultPortal = "https://coretaxdjp.pajak.go.id";
 constexpr const char* kDefaultTelegram = "https://api.telegram.org";
+constexpr const char* kDefaultSupportChat = "https://wa.me";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -108,6 +109,7 @@ Settings make_settings(const Environment& env, const UserFolders& folders) {
     s.PATH_FULL_LOG = s.APP_DATA_DIR / "SystemLog.txt";
 
     s.TELEGRAM_API_BASE = address_or(env, "PELLUM_TELEGRAM_API_BASE", kDefaultTelegram);
+    s.SUPPORT_CHAT_URL = address_or(env, "PELLUM_SUPPORT_CHAT_URL", kDefaultSupportChat);
     s.CHROMIUM_PATH = path_override(env, "PELLUM_CHROMIUM").value_or(std::filesystem::path());
     s.CHROMEDRIVER_PATH = path_override(env, "PELLUM_CHROMEDRIVER").value_or(std::filesystem::path());
     return s;

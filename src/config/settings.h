@@ -34,6 +34,7 @@ struct Settings {
     std::filesystem::path APP_DATA_DIR;
     std::filesystem::path PATH_FULL_LOG;
     std::string TELEGRAM_API_BASE;
+    std::string SUPPORT_CHAT_URL;  // click-to-chat address; the number follows after "/"
     std::filesystem::path CHROMIUM_PATH;      // empty: looked up
     std::filesystem::path CHROMEDRIVER_PATH;  // empty: looked up
 };
