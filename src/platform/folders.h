@@ -16,5 +16,7 @@ std::optional<std::filesystem::path> roaming_data_folder();
 std::optional<std::filesystem::path> user_config_folder();
 // Absolute path of the running program file; none when the system will not say.
 std::optional<std::filesystem::path> program_file();
+// The user's folder for temporary files (TMPDIR or /tmp; GetTempPathW on Windows).
+std::filesystem::path temporary_folder();
 
 }  // namespace pellum::platform

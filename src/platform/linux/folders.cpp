@@ -68,4 +68,9 @@ std::optional<std::filesystem::path> program_file() {
     return exe;
 }
 
+std::filesystem::path temporary_folder() {
+    if (auto tmp = absolute_env("TMPDIR")) return *tmp;
+    return "/tmp";
+}
+
 }  // namespace pellum::platform

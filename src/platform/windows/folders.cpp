@@ -72,4 +72,11 @@ std::optional<std::filesystem::path> program_file() {
     }
 }
 
+std::filesystem::path temporary_folder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    if (n == 0 || n > MAX_PATH) return std::filesystem::path(L"C:\\Windows\\Temp");
+    return std::filesystem::path(std::wstring(buffer, n));
+}
+
 }  // namespace pellum::platform
