@@ -1,18 +1,199 @@
-// Being written: sidebar and header services.
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "config/settings.h"
+#include "http/url.h"
+#include "net/network_error_text.h"
+#include "net/resilient_request.h"
+#include "platform/desktop.h"
+#include "platform/seam.h"
+#include "services/credit_templates.h"
+#include "services/log.h"
+#include "services/telegram_api.h"
+#include "services/user_settings.h"
+#include "services/white_space.h"
+#include "shell/asset_path.h"
+#include "shell/credit_workbook_preview.h"
 #include "shell/pellum_desktop_api.h"
+#include "shell/shell_constants.h"
+#include "shell/support_chat_link.h"
+#include "xlsx/workbook_reader.h"
 
 namespace pellum::shell {
-std::string PellumDesktopAPI::toggle_theme() { return "Dark"; }
-Json PellumDesktopAPI::pick_excel_file(const std::string&) { return Json::object(); }
-Json PellumDesktopAPI::download_template(const std::string&) { return Json::object(); }
-Json PellumDesktopAPI::open_output_folder() { return Json::object(); }
-Json PellumDesktopAPI::open_whatsapp() { return Json::object(); }
-Json PellumDesktopAPI::open_pdf_guide() { return Json::object(); }
-Json PellumDesktopAPI::get_telegram_settings() { return Json::object(); }
-Json PellumDesktopAPI::test_telegram(const std::optional<std::string>&, const std::optional<std::string>&) {
-    return Json::object();
+namespace {
+
+constexpr std::string_view kExcelFilter = "Excel Files (*.xlsx)";
+constexpr std::string_view kAllFilesFilter = "All files (*.*)";
+constexpr std::string_view kGuideFile = "BUKU PANDUAN PENGGUNA.pdf";
+
+std::string trimmed(const std::optional<std::string>& value) {
+    return value ? std::string(services::trim_white_space(*value)) : std::string();
 }
-Json PellumDesktopAPI::save_telegram(const std::optional<std::string>&, const std::optional<std::string>&) {
-    return Json::object();
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const auto& part : parts) {
+        if (!out.empty()) out += separator;
+        out += part;
+    }
+    return out;
 }
+
+bool ends_with_xlsx(const std::string& path) {
+    constexpr std::string_view kExtension = ".xlsx";
+    if (path.size() < kExtension.size()) return false;
+    for (std::size_t i = 0; i < kExtension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - kExtension.size() + i])) != kExtension[i])
+            return false;
+    return true;
+}
+
+// The failure text of a Telegram request without the bot token: masked before the
+// text is shortened (a cut token would escape the mask) and once more after.
+std::string telegram_failure_text(const std::exception& failure, const std::string& token) {
+    const auto host = http::host_of(config::settings().TELEGRAM_API_BASE);
+    const auto masked = services::mask_token(failure.what(), token);
+    return services::mask_token(net::format_network_error_text(masked, host), token);
+}
+
+}  // namespace
+
+std::string PellumDesktopAPI::toggle_theme() {
+    const std::string next = services::baca_config_tema("Dark") == "Dark" ? "Light" : "Dark";
+    try {
+        services::simpan_config_tema(next);
+    } catch (const std::exception&) {
+        // The page applies the theme anyway; it is stored again at the next switch.
+    }
+    return next;
+}
+
+Json PellumDesktopAPI::pick_excel_file(const std::string& kind) {
+    const auto window = _window.get();
+    if (!window) return Json{{"success", false}};
+    const auto chosen = window->open_file_dialog({std::string(kExcelFilter), std::string(kAllFilesFilter)});
+    if (chosen.empty() || chosen.front().empty()) return Json{{"success", false}, {"state", get_dashboard_state()}};
+
+    const std::string& path = chosen.front();
+    std::vector<std::string> missing;
+    try {
+        missing = missing_required_columns(xlsx::read_first_sheet(path).columns);
+    } catch (const std::exception& e) {
+        return Json{{"success", false},
+                    {"error", std::string("Gagal membaca file Excel:\n") + e.what()},
+                    {"state", get_dashboard_state()}};
+    }
+    if (!missing.empty())
+        return Json{{"success", false},
+                    {"error", "Kolom wajib tidak ditemukan di file Excel:\n" + joined(missing, ", ")},
+                    {"state", get_dashboard_state()}};
+
+    const auto file_name = std::filesystem::path(path).filename().string();
+    if (kind == "faktur") {
+        file_faktur.set(path);
+        services::catat_log("Berkas Faktur Masukan dipilih: " + file_name, "INFO");
+    } else {
+        file_dok.set(path);
+        services::catat_log("Berkas Dokumen Lain dipilih: " + file_name, "INFO");
+    }
+    return Json{{"success", true}, {"state", get_dashboard_state()}};
+}
+
+Json PellumDesktopAPI::download_template(const std::string& kind) {
+    const auto window = _window.get();
+    if (!window) return Json{{"success", false}};
+    const bool is_faktur = kind == "faktur";
+    const auto answer = window->save_file_dialog(
+        is_faktur ? "Template_Kredit_Faktur_Pellum.xlsx" : "Template_Kredit_DokLain_Pellum.xlsx",
+        {std::string(kExcelFilter)});
+    if (!answer || answer->empty()) return Json{{"success", false}};
+
+    std::string save_path = *answer;
+    if (!ends_with_xlsx(save_path)) save_path += ".xlsx";
+    try {
+        if (is_faktur)
+            services::generate_template_excel_faktur(save_path);
+        else
+            services::generate_template_excel_doklain(save_path);
+        services::catat_log("Template Excel berhasil dibuat: " + save_path, "SUCCESS");
+        return Json{{"success", true}, {"message", "Template Excel berhasil disimpan ke:\n" + save_path}};
+    } catch (const std::exception& e) {
+        return Json{{"success", false}, {"message", std::string("Gagal menyimpan template Excel:\n") + e.what()}};
+    }
+}
+
+Json PellumDesktopAPI::open_output_folder() {
+    const auto folder = config::settings().FOLDER_DOWNLOAD;
+    try {
+        std::filesystem::create_directories(folder);
+    } catch (const std::exception& e) {
+        return Json{{"success", false}, {"message", e.what()}};
+    }
+    if (!platform::use<platform::Desktop>().open_path(folder.string()))
+        return Json{{"success", false}, {"message", "Folder hasil tidak dapat dibuka: " + folder.string()}};
+    return Json{{"success", true}};
+}
+
+Json PellumDesktopAPI::open_whatsapp() {
+    const auto& s = config::settings();
+    const std::string text =
+        s.WA_PESAN_DEFAULT.empty() ? "Halo Admin, butuh bantuan " + std::string(APP_NAME) + "." : s.WA_PESAN_DEFAULT;
+    platform::use<platform::Desktop>().open_path(support_chat_link(s.SUPPORT_CHAT_URL, s.WA_ADMIN, text));
+    return Json{{"success", true}};
+}
+
+Json PellumDesktopAPI::open_pdf_guide() {
+    const auto pdf_path = get_asset_path(kGuideFile);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(pdf_path, ec))
+        return Json{{"success", false},
+                    {"message", "File 'BUKU PANDUAN PENGGUNA.pdf' tidak ditemukan di direktori aplikasi."}};
+    if (!platform::use<platform::Desktop>().open_path(pdf_path.string()))
+        return Json{{"success", false},
+                    {"message", "Gagal membuka PDF: tidak ada aplikasi yang dapat membuka " + pdf_path.string()}};
+    return Json{{"success", true}};
+}
+
+Json PellumDesktopAPI::get_telegram_settings() {
+    const auto stored = services::baca_config_telegram();
+    return Json{{"token", stored.token}, {"chat_id", stored.chat_id}};
+}
+
+Json PellumDesktopAPI::test_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
+    const auto tok = trimmed(token);
+    const auto cid = trimmed(chat_id);
+    if (tok.empty() || cid.empty())
+        return Json{{"success", false}, {"message", "Mohon isi Bot Token dan Chat ID terlebih dahulu."}};
+    try {
+        const Json body{{"chat_id", cid},
+                        {"text", "🔔 Test Notifikasi dari " + std::string(APP_NAME) + " (Web-Desktop) Berhasil!"}};
+        const auto response =
+            net::resilient_request("POST", services::bot_method_url(tok, "sendMessage"), {}, body, net::Timeout(8, 12));
+        if (response.status_code == 200)
+            return Json{{"success", true}, {"message", "✅ Pesan uji coba berhasil terkirim ke Telegram!"}};
+        return Json{{"success", false},
+                    {"message", "API Telegram menolak: HTTP " + std::to_string(response.status_code)}};
+    } catch (const std::exception& e) {
+        return Json{{"success", false}, {"message", "Gagal menghubungi Telegram: " + telegram_failure_text(e, tok)}};
+    }
+}
+
+Json PellumDesktopAPI::save_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
+    bool saved = false;
+    try {
+        saved = services::simpan_config_telegram(trimmed(token), trimmed(chat_id));
+    } catch (const std::exception&) {
+    }
+    if (!saved) return Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}};
+    services::catat_log("Pengaturan Telegram diperbarui (Terenkripsi DPAPI).", "SECURE");
+
+    auto next = std::make_shared<services::TelegramRemote>([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->force_shutdown();
+    });
+    if (const auto previous = telegram_remote.exchange(next)) previous->set_active(false);
+    next->start();
+    return Json{{"success", true}};
+}
+
 }  // namespace pellum::shell
