@@ -1,10 +1,196 @@
-// Being written: update check and installer download.
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "net/network_error_text.h"
+#include "net/publisher_service_client.h"
+#include "net/service_endpoints.h"
+#include "net/stream_download.h"
+#include "net/trusted_update_url.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/folders.h"
+#include "platform/processes.h"
+#include "platform/seam.h"
+#include "services/log.h"
+#include "services/sleep_control.h"
+#include "shell/daemon_thread.h"
+#include "shell/download_progress_reporter.h"
+#include "shell/installer_file.h"
+#include "shell/installer_source.h"
 #include "shell/pellum_desktop_api.h"
+#include "shell/shell_constants.h"
+#include "shell/update_progress.h"
+#include "text/whitespace.h"
 
 namespace pellum::shell {
-Json PellumDesktopAPI::check_for_update(bool) { return Json::object(); }
-Json PellumDesktopAPI::open_update_url(const std::string&) { return Json::object(); }
-Json PellumDesktopAPI::start_auto_update() { return Json::object(); }
-void PellumDesktopAPI::_emit_update_progress(const Json&) {}
-void PellumDesktopAPI::_bg_download_and_install_update(const std::string&, const std::string&) {}
+namespace {
+
+// A member of an update record as text: empty when absent or null.
+std::string text_of(const Json& record, const char* key) {
+    if (!record.is_object()) return {};
+    const auto found = record.find(key);
+    if (found == record.end() || found->is_null()) return {};
+    return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+std::string trimmed_text_of(const Json& record, const char* key) { return std::string(text::trim(text_of(record, key))); }
+
+bool flag_of(const Json& record, const char* key) {
+    if (!record.is_object()) return false;
+    const auto found = record.find(key);
+    return found != record.end() && found->is_boolean() && found->get<bool>();
+}
+
+// The record kept when no update is available: no `success`, no `message`.
+Json not_available_record(const Json& result) {
+    const std::string latest = text_of(result, "latest_version");
+    return Json{{"available", false},
+                {"current_version", VERSION()},
+                {"latest_version", latest.empty() ? VERSION() : latest},
+                {"min_required_version", text_of(result, "min_required_version")},
+                {"mandatory", false},
+                {"download_url", text_of(result, "download_url")},
+                {"release_date", text_of(result, "release_date")},
+                {"release_notes", text_of(result, "release_notes")}};
+}
+
+long long unix_seconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The installer's own program first; failing that, the file started directly.
+void launch_installer(const std::filesystem::path& installer) {
+    try {
+        if (platform::use<platform::Desktop>().open_path(installer.string())) return;
+    } catch (...) {
+    }
+    try {
+        platform::use<platform::Processes>().start(platform::ProcessSpec{{installer.string()}, {}, "installer"});
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Gagal menjalankan installer secara otomatis: ") + e.what());
+    }
+}
+
+// A failed download leaves no partial file and lets the user try again.
+void report_failed_download(PellumDesktopAPI& api, const std::filesystem::path& part_path, const std::exception* failure) {
+    remove_if_present(part_path);
+    api.is_updating = false;
+    const std::string err = "Gagal mengunduh update otomatis: " +
+                            net::format_network_error(failure, net::service_endpoints().SERVICE_DOMAIN);
+    services::catat_log("[UPDATE ERROR] " + err, "ERROR");
+    api._emit_update_progress(error_progress(err));
+}
+
+}  // namespace
+
+Json PellumDesktopAPI::check_for_update(bool manual) {
+    const Json result = net::to_json(net::PublisherServiceClient().cek_update_detail());
+    const std::string latest = text_of(result, "latest_version");
+    if (flag_of(result, "available") && net::is_trusted_update_url(text_of(result, "download_url"))) {
+        const Json previous = update_info.exchange(result);
+        if (!flag_of(previous, "available") || text_of(previous, "latest_version") != latest || manual)
+            services::catat_log("[UPDATE] Versi baru v" + latest + " tersedia di Dravo Server (Versi terpasang: v" +
+                                    VERSION() + "). Klik tombol Update di atas untuk memperbarui aplikasi.",
+                                "INFO");
+        _eval_js(push_script("onUpdateAvailable", {result}));
+    } else {
+        update_info.set(not_available_record(result));
+        if (manual && flag_of(result, "success"))
+            services::catat_log("[UPDATE] Aplikasi Anda sudah menggunakan versi terbaru (v" + VERSION() + ").", "INFO");
+    }
+    return result;
+}
+
+Json PellumDesktopAPI::open_update_url(const std::string& custom_url) {
+    try {
+        std::string target(text::trim(custom_url.empty() ? text_of(update_info.get(), "download_url") : custom_url));
+        if (target.empty() || !net::is_trusted_update_url(target)) target = UPDATE_DOWNLOAD_PAGE_URL();
+        if (!platform::use<platform::Desktop>().open_path(target))
+            return Json{{"success", false}, {"message", "Browser tidak dapat dibuka untuk " + target + "."}};
+        return Json{{"success", true}, {"url", target}};
+    } catch (const std::exception& e) {
+        return Json{{"success", false}, {"message", e.what()}};
+    }
+}
+
+Json PellumDesktopAPI::start_auto_update() {
+    const auto refuse = [](const char* message) { return Json{{"success", false}, {"message", message}}; };
+    if (is_mission_running)
+        return refuse(
+            "Tidak dapat melakukan update saat robot sedang menjalankan misi. Tunggu misi selesai terlebih dahulu.");
+    if (is_updating) return refuse("Proses pengunduhan update sedang berjalan...");
+
+    const Json stored = update_info.get();
+    std::string link = trimmed_text_of(stored, "download_url");
+    std::string version = trimmed_text_of(stored, "latest_version");
+    if (link.empty() || !net::is_trusted_update_url(link)) {
+        const Json result = check_for_update(true);
+        link = trimmed_text_of(result, "download_url");
+        version = trimmed_text_of(result, "latest_version");
+        if (!flag_of(result, "available") || !net::is_trusted_update_url(link))
+            return refuse("Link installer pembaruan tidak ditemukan atau aplikasi sudah versi terbaru.");
+    }
+
+    // Two calls at once start one download: the second finds the flag taken.
+    bool idle = false;
+    if (!is_updating.compare_exchange_strong(idle, true)) return refuse("Proses pengunduhan update sedang berjalan...");
+    try {
+        start_daemon([self = shared_from_this(), link, version] { self->_bg_download_and_install_update(link, version); });
+    } catch (...) {
+        is_updating = false;
+        throw;
+    }
+    return Json{{"success", true}, {"started", true}, {"latest_version", version}};
+}
+
+void PellumDesktopAPI::_emit_update_progress(const Json& payload) {
+    _eval_js(push_script("onUpdateDownloadProgress", {payload}));
+}
+
+void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url, const std::string& latest_ver) {
+    const std::string version = safe_ver(latest_ver);
+    const std::filesystem::path folder = platform::temporary_folder();
+    const InstallerPaths paths = installer_paths(folder, version);
+    const std::string& service_domain = net::service_endpoints().SERVICE_DOMAIN;
+    try {
+        services::catat_log("[UPDATE] Mengunduh installer Pellum by Dravo v" + latest_ver + " dari server resmi...",
+                            "INFO");
+        _emit_update_progress(connecting_progress(service_domain, latest_ver));
+        remove_if_present(paths.part_path);
+
+        DownloadProgressReporter reporter(latest_ver, [this](const Json& progress) { _emit_update_progress(progress); });
+        const std::string source = trusted_installer_source(dl_url);
+        const std::int64_t written = net::stream_download_to_file(
+            source, paths.part_path, [&reporter](std::int64_t done, std::int64_t total) { reporter.report(done, total); },
+            [this] { return !app_alive; }, net::Timeout(15, 90));
+
+        check_installer_file(paths.part_path);
+        std::filesystem::path installer = paths.final_path;
+        if (!remove_if_present(installer)) installer = timestamped_installer_path(folder, version, unix_seconds());
+        std::filesystem::rename(paths.part_path, installer);
+
+        const double size = megabytes(written);
+        services::catat_log("[UPDATE] Installer v" + latest_ver + " berhasil diunduh (" + Json(size).dump() +
+                                " MB). Meluncurkan installer...",
+                            "SUCCESS");
+        _emit_update_progress(launching_progress(size));
+        platform::pause_seconds(0.8);
+        launch_installer(installer);
+    } catch (const std::exception& e) {
+        report_failed_download(*this, paths.part_path, &e);
+        return;
+    } catch (...) {
+        report_failed_download(*this, paths.part_path, nullptr);
+        return;
+    }
+    // The installer replaces this program: leave at once, without clean-up.
+    platform::pause_seconds(1.1);
+    services::izinkan_sleep();
+    app_alive = false;
+    platform::use<platform::Desktop>().hard_exit(0);
+}
+
 }  // namespace pellum::shell
