@@ -1,24 +1,5 @@
-// Process entry: settings first (they create the output and data folders), then the window.
+// Process entry: the program reads no arguments of its own; Qt gets them as usual.
 
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/host/qt_desktop_host.h"
 
-#include "config/settings.h"
-#include "services/log.h"
-
-int main(int argc, char** argv) {
-    const auto& settings = pellum::config::settings();
-    QApplication app(argc, argv);
-
-    QMainWindow window;
-    window.setWindowTitle("Pellum by Dravo - Pajak Coretax RPA Automation Suite");
-    window.resize(1280, 800);
-    window.setMinimumSize(1040, 680);
-    window.setStyleSheet("QMainWindow { background: #0b1120; }");
-    window.show();
-
-    pellum::services::catat_log("System Ready. Application: " + settings.APP_NAME_MARKETING + " v" +
-                                    settings.APP_VERSION + " (Web-Desktop Edition)",
-                                "INIT");
-    return app.exec();
-}
+int main(int argc, char** argv) { return pellum::shell::host::run_desktop_program(argc, argv); }

@@ -1,0 +1,34 @@
+#include "shell/front_end_page.h"
+
+#include "shell/asset_path.h"
+#include "shell/shell_constants.h"
+#include "web_ui/front_end_document.h"
+
+namespace pellum::shell {
+namespace {
+
+std::string replace_all(std::string_view text, std::string_view placeholder, std::string_view value) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t from = 0;
+    for (auto at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, from)) {
+        result.append(text.substr(from, at - from)).append(value);
+        from = at + placeholder.size();
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
+}  // namespace
+
+std::string fill_front_end_placeholders(std::string_view document, std::string_view logo_data_uri,
+                                        std::string_view version) {
+    const auto with_logo = replace_all(document, "__DRAVO_LOGO_URI__", logo_data_uri);
+    return replace_all(with_logo, "__DRAVO_APP_VERSION__", version);
+}
+
+std::string front_end_page() {
+    return fill_front_end_placeholders(web_ui::front_end_document(), get_image_data_uri("logo.png"), VERSION());
+}
+
+}  // namespace pellum::shell
