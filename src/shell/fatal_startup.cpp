@@ -21,7 +21,12 @@ std::string readable_type_name(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    std::string readable = status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    // std::throw_with_nested wraps the thrown type; the trace names the type thrown.
+    const std::string wrapper = "std::_Nested_exception<";
+    if (readable.rfind(wrapper, 0) == 0 && readable.back() == '>')
+        readable = readable.substr(wrapper.size(), readable.size() - wrapper.size() - 1);
+    return readable;
 }
 
 // One line per failure, the outermost first, following std::nested_exception.
