@@ -1,0 +1,154 @@
+// The real window with the real page: the page reaches the bridge object through
+// the web channel, pushes arrive in the page, and the window keeps its own rules.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QWebEngineView>
+
+#include <thread>
+
+#include "host_window_fixture.h"
+#include "services/log.h"
+#include "shell/bridge_methods.h"
+
+namespace pellum::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+QString text_of(const char* id) {
+    return QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id));
+}
+
+TEST_F(HostWindowTest, ThePageStartsThroughTheBridgeAndShowsTheVersion) {
+    ASSERT_TRUE(page_until(QStringLiteral("document.getElementById('splash-screen').style.display === 'none'")));
+    // The failsafe would have said "Menampilkan antarmuka utama...": init_app answered.
+    EXPECT_EQ(page_value(text_of("splash-status-text")).toString(), QStringLiteral("Sistem siap digunakan!"));
+    EXPECT_EQ(page_value(text_of("sidebar-version")).toString(), QStringLiteral("v9.8.7 • Enterprise RPA"));
+    EXPECT_EQ(page_value(text_of("splash-version-label")).toString(), QStringLiteral("v9.8.7"));
+    EXPECT_EQ(page_value(QStringLiteral("document.title")).toString().isEmpty(), false);
+    EXPECT_EQ(page_value(QStringLiteral("location.href")).toString(), QStringLiteral("pellum://app/index.html"));
+
+    EXPECT_EQ(main_window().windowTitle(), QStringLiteral("Pellum by Dravo - Pajak Coretax RPA Automation Suite"));
+    EXPECT_EQ(main_window().minimumSize(), QSize(1040, 680));
+    EXPECT_EQ(main_window().view()->page()->backgroundColor(), QColor(QStringLiteral("#0b1120")));
+}
+
+TEST_F(HostWindowTest, ThePageSeesExactlyThePageCallableOperations) {
+    ASSERT_TRUE(bridge_ready());
+    QStringList expected;
+    for (const auto& name : shell::bridge_method_names()) expected << QString::fromStdString(name);
+    EXPECT_EQ(page_value(QStringLiteral("Object.keys(window.PellumDesktopAPI).join(',')")).toString(),
+              expected.join(QLatin1Char(',')));
+    EXPECT_EQ(page_value(QStringLiteral("typeof window.PellumDesktopAPI.force_shutdown")).toString(),
+              QStringLiteral("undefined"));
+}
+
+TEST_F(HostWindowTest, ALogLineArrivesInTheConsoleUnchanged) {
+    ASSERT_TRUE(page_until(QStringLiteral("typeof window.onLogLine === 'function'")));
+    const std::string message =
+        "Kutip \"dua\" dan 'satu', miring \\ terbalik\\n bukan baris,\nbaris baru, emoji 🚀 ✅ dan </script>";
+    std::thread([&] { services::catat_log(message, "warning"); }).join();
+
+    const QString lines = QStringLiteral(
+        "Array.from(document.querySelectorAll('#console-output .log-line.WARNING')).map(e => e.textContent)");
+    const QString wanted = QString::fromStdString(message);
+    ASSERT_TRUE(wait_until([&] {
+        for (const auto& line : page_value(lines).toStringList())
+            if (line.endsWith(wanted)) return true;
+        return false;
+    })) << page_value(lines).toStringList().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(HostWindowTest, AFailedCallRejectsThePromiseWithItsMessage) {
+    ASSERT_TRUE(bridge_ready());
+    EXPECT_EQ(settle(QStringLiteral("window.PellumDesktopAPI.prepare_mission(42)")).toStdString(),
+              "rejected:true:Panggilan prepare_mission ditolak: argumen ke-1 harus berupa teks.");
+    EXPECT_EQ(settle(QStringLiteral("window.PellumDesktopAPI.toggle_theme()")).toStdString(), "resolved:\"Light\"");
+}
+
+// A call that waits for the user (here the open dialog) leaves the page and the
+// other calls free.
+TEST_F(HostWindowTest, ALongCallDoesNotHoldUpOtherCalls) {
+    ASSERT_TRUE(bridge_ready());
+    QString during_dialog;
+    QStringList filters;
+    FileDialogWatcher watcher(&main_window(), [&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        during_dialog = settle(QStringLiteral("window.PellumDesktopAPI.get_telegram_settings()"));
+        dialog.reject();
+    });
+    start_call(QStringLiteral("pick"), QStringLiteral("window.PellumDesktopAPI.pick_excel_file('faktur')"));
+    const auto picked = settled(QStringLiteral("pick")).toStdString();
+
+    ASSERT_TRUE(watcher.seen());
+    EXPECT_THAT(during_dialog.toStdString(), StartsWith("resolved:{"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Excel Files (*.xlsx)"), QStringLiteral("All files (*)")}));
+    // Cancelled: no choice, no error, the state to render.
+    EXPECT_THAT(picked, StartsWith("resolved:{\"success\":false"));
+    EXPECT_THAT(picked, HasSubstr("\"state\":"));
+    EXPECT_THAT(picked, ::testing::Not(HasSubstr("\"error\"")));
+}
+
+TEST_F(HostWindowTest, TheSaveDialogProposesTheNameAndWritesWhereTheUserChose) {
+    ASSERT_TRUE(bridge_ready());
+    const auto target = shell.root() / "chosen" / "Kredit.xlsx";
+    std::filesystem::create_directories(target.parent_path());
+    QString proposed;
+    QStringList filters;
+    FileDialogWatcher watcher(&main_window(), [&](QFileDialog& dialog) {
+        proposed = dialog.selectedFiles().value(0);
+        filters = dialog.nameFilters();
+        dialog.selectFile(QString::fromStdString(target.string()));
+        static_cast<QDialog&>(dialog).accept();  // as the OK button does
+    });
+    const auto answer = settle(QStringLiteral("window.PellumDesktopAPI.download_template('faktur')")).toStdString();
+
+    ASSERT_TRUE(watcher.seen());
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Template_Kredit_Faktur_Pellum.xlsx"))) << proposed.toStdString();
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Excel Files (*.xlsx)")});
+    EXPECT_THAT(answer, StartsWith("resolved:{\"success\":true"));
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST_F(HostWindowTest, LinksOpenInTheUsersBrowserAndNeverInTheWindow) {
+    ASSERT_TRUE(bridge_ready());
+    page_value(QStringLiteral(R"JS(
+        window.open('https://example.invalid/opened');
+        for (const [href, target] of [['https://example.invalid/blank', '_blank'],
+                                      ['https://example.invalid/same', ''],
+                                      ['file:///etc/passwd', '_blank'],
+                                      ['http://example.invalid/plain', '']]) {
+          const a = document.createElement('a');
+          a.href = href;
+          if (target) a.target = target;
+          document.body.appendChild(a);
+          a.click();
+        }
+        true)JS"));
+    page_value(QStringLiteral("location.href = 'https://example.invalid/away'; true"));
+    ASSERT_TRUE(wait_until([&] { return desktop->opened().size() >= 4; })) << desktop->opened().size();
+
+    auto opened = desktop->opened();
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/away", "https://example.invalid/blank",
+                                                "https://example.invalid/opened", "https://example.invalid/same"}));
+    EXPECT_TRUE(bridge_ready());
+    EXPECT_EQ(page_value(QStringLiteral("location.href")).toString(), QStringLiteral("pellum://app/index.html"));
+}
+
+TEST_F(HostWindowTest, ClosingTheWindowEndsThePushesAndLetsTheComputerSleep) {
+    ASSERT_TRUE(bridge_ready());
+    main_window().close();
+    EXPECT_FALSE(api->app_alive);
+    EXPECT_GE(power->allow_sleep_calls, 1);
+    EXPECT_NO_THROW(window->evaluate_script("document.title = 'after close';"));
+    EXPECT_THROW(window->show(), std::exception);
+    EXPECT_FALSE(main_window().isVisible());
+}
+
+}  // namespace
+}  // namespace pellum::test
