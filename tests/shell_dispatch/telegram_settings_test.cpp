@@ -1,0 +1,131 @@
+// Reading, testing and saving the Telegram settings, against the fake Bot API.
+
+#include <thread>
+
+#include "dispatch_fixture.h"
+#include "fake_bot_api.h"
+#include "http/client.h"
+#include "services/user_settings.h"
+
+namespace pellum::test {
+namespace {
+
+using shell::Json;
+using namespace std::chrono_literals;
+
+class TelegramSettingsTest : public DispatchTest {
+protected:
+    TelegramSettingsTest() {
+        point_telegram_at(bot.base_url());
+        // Its server must be serving before it is stopped: a fake stopped while it
+        // starts waits for ever. Paths outside the Bot API are not recorded.
+        for (int i = 0; i < 200 && !http::send(http::Request::get(bot.base_url() + "/siap")); ++i)
+            std::this_thread::sleep_for(10ms);
+    }
+    void point_telegram_at(const std::string& base) {
+        auto s = shell.settings();
+        s.TELEGRAM_API_BASE = base;
+        config::install_settings(s);
+    }
+    bool no_line_holds(const std::string& secret) const {
+        for (const auto& line : log_lines())
+            if (line.find(secret) != std::string::npos) return false;
+        return true;
+    }
+
+    FakeBotApi bot;
+};
+
+TEST_F(TelegramSettingsTest, ATestMessageGoesAsPlainTextToTheChat) {
+    const auto answer = api().test_telegram("  " + bot.token() + " \t", " 5550001 ");
+    EXPECT_EQ(answer, (Json{{"success", true}, {"message", "✅ Pesan uji coba berhasil terkirim ke Telegram!"}}));
+    const auto sent = bot.requests_of("sendMessage");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].http_method, "POST");
+    EXPECT_EQ(sent[0].token, bot.token());
+    EXPECT_EQ(nlohmann::json::parse(sent[0].body),
+              (nlohmann::json{{"chat_id", "5550001"},
+                              {"text", "🔔 Test Notifikasi dari Pellum by Dravo (Web-Desktop) Berhasil!"}}));
+}
+
+TEST_F(TelegramSettingsTest, EmptyOrBlankFieldsMakeNoRequest) {
+    const Json refusal{{"success", false}, {"message", "Mohon isi Bot Token dan Chat ID terlebih dahulu."}};
+    EXPECT_EQ(api().test_telegram(std::nullopt, "5550001"), refusal);
+    EXPECT_EQ(api().test_telegram(bot.token(), "   "), refusal);
+    EXPECT_EQ(api().test_telegram(" \t ", std::nullopt), refusal);
+    EXPECT_TRUE(bot.requests().empty());
+}
+
+TEST_F(TelegramSettingsTest, ARefusalByTheApiGivesItsStatus) {
+    EXPECT_EQ(api().test_telegram("999:WrongToken", "5550001"),
+              (Json{{"success", false}, {"message", "API Telegram menolak: HTTP 401"}}));
+}
+
+TEST_F(TelegramSettingsTest, ANetworkFailureIsExplainedWithoutTheToken) {
+    point_telegram_at("http://127.0.0.1:" + std::to_string(closed_local_port()));
+    const std::string token = "424242:AAHsecret/Part+with=odd&chars";
+    const auto answer = api().test_telegram(token, "5550001");
+    EXPECT_EQ(answer["success"], false);
+    const auto message = answer["message"].get<std::string>();
+    EXPECT_EQ(message.rfind("Gagal menghubungi Telegram: ", 0), 0u) << message;
+    EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+    EXPECT_EQ(message.find("AAHsecret"), std::string::npos) << message;
+    EXPECT_EQ(message.find("424242"), std::string::npos) << message;
+    EXPECT_TRUE(no_line_holds("AAHsecret"));
+}
+
+TEST_F(TelegramSettingsTest, SettingsRoundTripThroughTheStoredFile) {
+    EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", ""}, {"chat_id", ""}}));
+    EXPECT_EQ(api().save_telegram(" " + bot.token() + " ", " 5550001 "), (Json{{"success", true}}));
+    EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", bot.token()}, {"chat_id", "5550001"}}));
+    EXPECT_TRUE(logged("[SECURE] Pengaturan Telegram diperbarui (Terenkripsi DPAPI)."));
+    EXPECT_EQ(test::read_file(shell.settings().APP_DATA_DIR / "user_settings.json").find(bot.token()),
+              std::string::npos)
+        << "the token is stored protected";
+    EXPECT_TRUE(no_line_holds(bot.token()));
+}
+
+TEST_F(TelegramSettingsTest, SavingEmptyFieldsSwitchesTheRemoteControlOff) {
+    EXPECT_EQ(api().save_telegram(std::nullopt, ""), (Json{{"success", true}}));
+    EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", ""}, {"chat_id", ""}}));
+    const auto remote = api().telegram_remote.get();
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(logged("Remote Telegram NONAKTIF"));
+    EXPECT_TRUE(bot.requests().empty());
+}
+
+TEST_F(TelegramSettingsTest, SavingReplacesTheListenerAndEndsTheOldOne) {
+    ASSERT_EQ(api().save_telegram(bot.token(), "5550001")["success"], true);
+    const auto first = api().telegram_remote.get();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(bot.wait_until([](const auto& r) {
+        for (const auto& x : r)
+            if (x.bot_method == "getUpdates") return true;
+        return false;
+    }));
+    EXPECT_EQ(first->app_callback_stop() ? 1 : 0, 1) << "the listener keeps the shutdown callback";
+
+    ASSERT_EQ(api().save_telegram("", "")["success"], true);
+    const auto second = api().telegram_remote.get();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(first->active());
+    // The old listener stops polling once its current cycle ends.
+    std::this_thread::sleep_for(600ms);
+    const auto polls = bot.requests_of("getUpdates").size();
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(bot.requests_of("getUpdates").size(), polls);
+}
+
+TEST_F(TelegramSettingsTest, ASettingsFileThatCannotBeWrittenLeavesTheListenerAlone) {
+    ASSERT_EQ(api().save_telegram("", "")["success"], true);
+    const auto running = api().telegram_remote.get();
+    // Settings that are no JSON object cannot be updated in place.
+    write_file(shell.settings().APP_DATA_DIR / "user_settings.json", "[1, 2]");
+    EXPECT_EQ(api().save_telegram(bot.token(), "5550001"),
+              (Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}}));
+    EXPECT_EQ(api().telegram_remote.get(), running);
+    EXPECT_TRUE(running->active());
+}
+
+}  // namespace
+}  // namespace pellum::test
