@@ -48,7 +48,9 @@ void check_installer_file(const std::filesystem::path& path) {
 
 bool remove_if_present(const std::filesystem::path& path) noexcept {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return !ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (ec) return false;
     std::filesystem::remove(path, ec);
     return !ec;
 }
