@@ -3,8 +3,6 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "http/url.h"
-#include "net/network_error_text.h"
 #include "net/resilient_request.h"
 #include "platform/desktop.h"
 #include "platform/seam.h"
@@ -18,6 +16,7 @@
 #include "shell/pellum_desktop_api.h"
 #include "shell/shell_constants.h"
 #include "shell/support_chat_link.h"
+#include "shell/telegram_failure_text.h"
 #include "xlsx/workbook_reader.h"
 
 namespace pellum::shell {
@@ -47,14 +46,6 @@ bool ends_with_xlsx(const std::string& path) {
         if (std::tolower(static_cast<unsigned char>(path[path.size() - kExtension.size() + i])) != kExtension[i])
             return false;
     return true;
-}
-
-// The failure text of a Telegram request without the bot token: masked before the
-// text is shortened (a cut token would escape the mask) and once more after.
-std::string telegram_failure_text(const std::exception& failure, const std::string& token) {
-    const auto host = http::host_of(config::settings().TELEGRAM_API_BASE);
-    const auto masked = services::mask_token(failure.what(), token);
-    return services::mask_token(net::format_network_error_text(masked, host), token);
 }
 
 }  // namespace
