@@ -62,7 +62,9 @@ Head head_of(const std::string& url) {
     return Head{result.response().status, result.response().header("Location")};
 }
 
-bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool is_redirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 }  // namespace
 

@@ -35,7 +35,9 @@ std::string text_of(const Json& record, const char* key) {
     return found->is_string() ? found->get<std::string>() : found->dump();
 }
 
-std::string trimmed_text_of(const Json& record, const char* key) { return std::string(text::trim(text_of(record, key))); }
+std::string trimmed_text_of(const Json& record, const char* key) {
+    return std::string(text::trim(text_of(record, key)));
+}
 
 bool flag_of(const Json& record, const char* key) {
     if (!record.is_object()) return false;
@@ -75,8 +77,9 @@ void launch_installer(const std::filesystem::path& installer) {
 }
 
 // A failed download leaves no partial file and lets the user try again.
-void report_failed_download(PellumDesktopAPI& api, const std::filesystem::path& part_path, const std::exception* failure) {
-    remove_if_present(part_path);
+void report_failed_download(PellumDesktopAPI& api, const std::filesystem::path& part_path,
+                            const std::exception* failure) {
+    if (!part_path.empty()) remove_if_present(part_path);
     api.is_updating = false;
     const std::string err = "Gagal mengunduh update otomatis: " +
                             net::format_network_error(failure, net::service_endpoints().SERVICE_DOMAIN);
@@ -138,7 +141,8 @@ Json PellumDesktopAPI::start_auto_update() {
     bool idle = false;
     if (!is_updating.compare_exchange_strong(idle, true)) return refuse("Proses pengunduhan update sedang berjalan...");
     try {
-        start_daemon([self = shared_from_this(), link, version] { self->_bg_download_and_install_update(link, version); });
+        start_daemon(
+            [self = shared_from_this(), link, version] { self->_bg_download_and_install_update(link, version); });
     } catch (...) {
         is_updating = false;
         throw;
@@ -151,20 +155,23 @@ void PellumDesktopAPI::_emit_update_progress(const Json& payload) {
 }
 
 void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url, const std::string& latest_ver) {
-    const std::string version = safe_ver(latest_ver);
-    const std::filesystem::path folder = platform::temporary_folder();
-    const InstallerPaths paths = installer_paths(folder, version);
-    const std::string& service_domain = net::service_endpoints().SERVICE_DOMAIN;
+    std::filesystem::path part_path;  // known once computed; what a failure deletes
     try {
+        const std::string version = safe_ver(latest_ver);
+        const std::filesystem::path folder = platform::temporary_folder();
+        const InstallerPaths paths = installer_paths(folder, version);
+        part_path = paths.part_path;
         services::catat_log("[UPDATE] Mengunduh installer Pellum by Dravo v" + latest_ver + " dari server resmi...",
                             "INFO");
-        _emit_update_progress(connecting_progress(service_domain, latest_ver));
+        _emit_update_progress(connecting_progress(net::service_endpoints().SERVICE_DOMAIN, latest_ver));
         remove_if_present(paths.part_path);
 
-        DownloadProgressReporter reporter(latest_ver, [this](const Json& progress) { _emit_update_progress(progress); });
+        DownloadProgressReporter reporter(latest_ver,
+                                          [this](const Json& progress) { _emit_update_progress(progress); });
         const std::string source = trusted_installer_source(dl_url);
         const std::int64_t written = net::stream_download_to_file(
-            source, paths.part_path, [&reporter](std::int64_t done, std::int64_t total) { reporter.report(done, total); },
+            source, paths.part_path,
+            [&reporter](std::int64_t done, std::int64_t total) { reporter.report(done, total); },
             [this] { return !app_alive; }, net::Timeout(15, 90));
 
         check_installer_file(paths.part_path);
@@ -180,10 +187,10 @@ void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url
         platform::pause_seconds(0.8);
         launch_installer(installer);
     } catch (const std::exception& e) {
-        report_failed_download(*this, paths.part_path, &e);
+        report_failed_download(*this, part_path, &e);
         return;
     } catch (...) {
-        report_failed_download(*this, paths.part_path, nullptr);
+        report_failed_download(*this, part_path, nullptr);
         return;
     }
     // The installer replaces this program: leave at once, without clean-up.

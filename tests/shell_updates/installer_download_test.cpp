@@ -102,7 +102,8 @@ TEST_F(InstallerDownload, ACompleteInstallerIsLaunchedAndTheProgramEnds) {
 
     EXPECT_EQ(page_log_lines_with("[UPDATE] Mengunduh installer Pellum by Dravo v26.12.9 dari server resmi...").size(),
               1u);
-    const auto done = page_log_lines_with("[UPDATE] Installer v26.12.9 berhasil diunduh (6.0 MB). Meluncurkan installer...");
+    const auto done =
+        page_log_lines_with("[UPDATE] Installer v26.12.9 berhasil diunduh (6.0 MB). Meluncurkan installer...");
     ASSERT_EQ(done.size(), 1u);
     EXPECT_NE(done[0].find("SUCCESS"), std::string::npos) << done[0];
 }

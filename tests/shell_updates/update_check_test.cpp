@@ -47,7 +47,8 @@ TEST_F(UpdateCheck, ANewerVersionAfterAnEarlierOneIsLoggedAgain) {
 }
 
 TEST_F(UpdateCheck, UpToDateKeepsARecordWithoutSuccessOrMessageAndLogsOnlyWhenAsked) {
-    publisher_.set_standing_version_answer({200, version_answer("26.12.2", host_.url("/downloads/a.exe")), "application/json", {}});
+    publisher_.set_standing_version_answer(
+        {200, version_answer("26.12.2", host_.url("/downloads/a.exe")), "application/json", {}});
 
     const Json automatic = api_->check_for_update(false);
     EXPECT_EQ(automatic["success"], true);
