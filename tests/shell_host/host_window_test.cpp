@@ -9,6 +9,7 @@
 
 #include <thread>
 
+#include "fake_bot_api.h"
 #include "host_window_fixture.h"
 #include "services/log.h"
 #include "shell/bridge_methods.h"
@@ -70,27 +71,44 @@ TEST_F(HostWindowTest, AFailedCallRejectsThePromiseWithItsMessage) {
     EXPECT_EQ(settle(QStringLiteral("window.PellumDesktopAPI.toggle_theme()")).toStdString(), "resolved:\"Light\"");
 }
 
-// A call that waits for the user (here the open dialog) leaves the page and the
-// other calls free.
+// A call that waits long (here for a Telegram that does not answer) leaves the
+// page and the other calls free.
 TEST_F(HostWindowTest, ALongCallDoesNotHoldUpOtherCalls) {
+    auto telegram = std::make_unique<FakeBotApi>();
+    telegram->never_answer(true);
+    auto s = shell.settings();
+    s.TELEGRAM_API_BASE = telegram->base_url();
+    config::install_settings(s);
     ASSERT_TRUE(bridge_ready());
-    QString during_dialog;
+
+    start_call(QStringLiteral("held"),
+               QStringLiteral("window.PellumDesktopAPI.test_telegram('%1', '42')")
+                   .arg(QString::fromStdString(telegram->token())));
+    ASSERT_TRUE(telegram->wait_until([](const auto& requests) { return !requests.empty(); }));
+
+    EXPECT_EQ(settle(QStringLiteral("window.PellumDesktopAPI.toggle_theme()")).toStdString(), "resolved:\"Light\"");
+    EXPECT_EQ(page_value(QStringLiteral("window.__held")), QVariant());  // still waiting: null
+
+    telegram.reset();  // lets the held request go
+    EXPECT_THAT(settled(QStringLiteral("held")).toStdString(), StartsWith("resolved:{\"success\":"));
+}
+
+TEST_F(HostWindowTest, TheOpenDialogOffersBothFiltersAndACancelChangesNothing) {
+    ASSERT_TRUE(bridge_ready());
     QStringList filters;
     FileDialogWatcher watcher(&main_window(), [&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
-        during_dialog = settle(QStringLiteral("window.PellumDesktopAPI.get_telegram_settings()"));
         dialog.reject();
     });
-    start_call(QStringLiteral("pick"), QStringLiteral("window.PellumDesktopAPI.pick_excel_file('faktur')"));
-    const auto picked = settled(QStringLiteral("pick")).toStdString();
+    const auto picked = settle(QStringLiteral("window.PellumDesktopAPI.pick_excel_file('faktur')")).toStdString();
 
     ASSERT_TRUE(watcher.seen());
-    EXPECT_THAT(during_dialog.toStdString(), StartsWith("resolved:{"));
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Excel Files (*.xlsx)"), QStringLiteral("All files (*)")}));
     // Cancelled: no choice, no error, the state to render.
     EXPECT_THAT(picked, StartsWith("resolved:{\"success\":false"));
     EXPECT_THAT(picked, HasSubstr("\"state\":"));
     EXPECT_THAT(picked, ::testing::Not(HasSubstr("\"error\"")));
+    EXPECT_FALSE(api->file_faktur.get());
 }
 
 TEST_F(HostWindowTest, TheSaveDialogProposesTheNameAndWritesWhereTheUserChose) {
