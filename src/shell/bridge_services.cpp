@@ -55,7 +55,7 @@ std::string PellumDesktopAPI::toggle_theme() {
     try {
         services::simpan_config_tema(next);
     } catch (const std::exception&) {
-        // The page applies the theme anyway; it is stored again at the next switch.
+        // Not stored: the page still shows the theme chosen, as when the write fails.
     }
     return next;
 }
