@@ -116,6 +116,8 @@ Json PellumDesktopAPI::open_update_url(const std::string& custom_url) {
         return Json{{"success", true}, {"url", target}};
     } catch (const std::exception& e) {
         return Json{{"success", false}, {"message", e.what()}};
+    } catch (...) {
+        return Json{{"success", false}, {"message", "Browser tidak dapat dibuka."}};
     }
 }
 
