@@ -2,10 +2,12 @@
 
 #include <QApplication>
 
+#include <iostream>
 #include <stdexcept>
 
 #include "shell/host/page_scheme.h"
 #include "shell/host/qt_web_window.h"
+#include "shell/shell_constants.h"
 
 namespace pellum::shell::host {
 
@@ -21,11 +23,19 @@ std::shared_ptr<WebWindow> QtDesktopHost::create_main_window(const MainWindowSpe
 void QtDesktopHost::run_event_loop() { QApplication::exec(); }
 
 int run_desktop_program(int argc, char** argv) {
-    auto missions = prepare_process();
-    // No remote debugging of the page, whatever the environment says.
+    MissionEntries missions;
+    try {
+        missions = prepare_process();
+    } catch (const std::exception& e) {
+        std::cerr << APP_NAME << " gagal dijalankan: " << e.what() << std::endl;
+        return 1;
+    }
+    // The program reads no arguments, and the page gets no remote debugging: neither
+    // a command-line switch nor the environment may turn it on.
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    int program_only = argc > 0 ? 1 : 0;
     register_page_scheme();
-    QApplication app(argc, argv);
+    QApplication app(program_only, argv);
     QtDesktopHost host;
     return run_main_window(host, std::move(missions));
 }
