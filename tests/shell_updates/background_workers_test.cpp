@@ -47,10 +47,10 @@ TEST_F(BackgroundWorkers, TheTickPushesTheStateEveryThirtySecondsAndChecksOnEver
 
     for (int tick = 1; tick <= 61; ++tick) {
         api_->is_mission_running = tick == 20;
-        api_->is_updating = tick == 40;
+        api_->is_updating = tick == 60;
         next_pause();
         EXPECT_EQ(state_pushes(), static_cast<std::size_t>(tick)) << "tick " << tick;
-        const std::size_t expected_checks = tick >= 60 ? 1 : 0;
+        const std::size_t expected_checks = tick >= 40 ? 1 : 0;
         EXPECT_EQ(version_checks(), expected_checks) << "tick " << tick;
     }
     api_->is_updating = false;

@@ -108,6 +108,17 @@ TEST_F(InstallerDownload, ACompleteInstallerIsLaunchedAndTheProgramEnds) {
     EXPECT_NE(done[0].find("SUCCESS"), std::string::npos) << done[0];
 }
 
+TEST_F(InstallerDownload, WithoutAStoredLinkTheManualCheckFindsTheInstaller) {
+    host_.serve("full.exe", fakes::installer_bytes(6 * MiB));
+    answer_version(kVersion, host_.url("/downloads/full.exe"));
+    EXPECT_EQ(api_->start_auto_update().dump(),
+              Json({{"success", true}, {"started", true}, {"latest_version", kVersion}}).dump());
+    ASSERT_TRUE(desktop_->wait_for_exit());
+    EXPECT_EQ(publisher_.requests_to("/api/pellum/system/version").size(), 1u);
+    EXPECT_EQ(page_log_lines_with("[UPDATE] Versi baru v26.12.9 tersedia").size(), 1u);
+    EXPECT_EQ(desktop_->opened(), std::vector<std::string>{final_path().string()});
+}
+
 TEST_F(InstallerDownload, WithoutAContentLengthEveryReportSaysHalfAndNoTotal) {
     host_.serve("chunked.exe", fakes::installer_bytes(5 * MiB + 123), test::InstallerHost::Delivery::chunked);
     start(host_.url("/downloads/chunked.exe"));
