@@ -6,7 +6,8 @@
 
 #include <fstream>
 #include <mutex>
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include "dispatch_fixture.h"
 #include "offline_shell.h"
@@ -57,7 +58,19 @@ protected:
     platform::Override<platform::Power> power_override{power};
 };
 
-const std::regex kRecord(R"(\n=== FATAL STARTUP ERROR \(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\) ===\n)");
+// "\n=== FATAL STARTUP ERROR (YYYY-MM-DD HH:MM:SS) ===\n"
+constexpr std::size_t kHeaderLength = 51;
+
+bool starts_with_record_header(std::string_view text) {
+    const std::string_view opening = "\n=== FATAL STARTUP ERROR (";
+    const std::string_view closing = ") ===\n";
+    const std::string_view shape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() < kHeaderLength || text.substr(0, opening.size()) != opening) return false;
+    const auto time = text.substr(opening.size(), shape.size());
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(time[i])) : time[i] != shape[i]) return false;
+    return text.substr(opening.size() + shape.size(), closing.size()) == closing;
+}
 
 TEST_F(FatalStartupTest, AppendsARecordAndNamesTheReportInTheBox) {
     std::filesystem::create_directories(report().parent_path());
@@ -71,10 +84,8 @@ TEST_F(FatalStartupTest, AppendsARecordAndNamesTheReportInTheBox) {
     const auto text = read_file(report());
     EXPECT_EQ(text.rfind("\n=== FATAL STARTUP ERROR (2026-01-02 03:04:05) ===\nearlier run\n", 0), 0u);
     const auto second = text.substr(text.find("earlier run\n") + 12);
-    std::smatch header;
-    ASSERT_TRUE(std::regex_search(second, header, kRecord)) << second;
-    EXPECT_EQ(header.position(0), 0);
-    EXPECT_EQ(second.substr(header.length(0)), "Start-up failed while x:\nstd::runtime_error: boom\n");
+    ASSERT_TRUE(starts_with_record_header(second)) << second;
+    EXPECT_EQ(second.substr(kHeaderLength), "Start-up failed while x:\nstd::runtime_error: boom\n");
 
     ASSERT_EQ(boxes->shown().size(), 1u);
     const auto box = boxes->shown().front();
@@ -189,7 +200,7 @@ TEST_F(FatalStartupTest, AWindowThatCannotBeMadeIsReportedAndEndsWithCodeOne) {
     const auto stderr_text = ::testing::internal::GetCapturedStderr();
 
     const auto text = read_file(report());
-    EXPECT_TRUE(std::regex_search(text, kRecord));
+    EXPECT_TRUE(starts_with_record_header(text)) << text;
     EXPECT_THAT(text, HasSubstr("Start-up failed while creating the window:\nstd::runtime_error: web view unavailable\n"));
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown().front().text,
