@@ -4,7 +4,6 @@
 
 #include "dispatch_fixture.h"
 #include "fake_bot_api.h"
-#include "http/client.h"
 #include "services/user_settings.h"
 
 namespace pellum::test {
@@ -15,13 +14,7 @@ using namespace std::chrono_literals;
 
 class TelegramSettingsTest : public DispatchTest {
 protected:
-    TelegramSettingsTest() {
-        point_telegram_at(bot.base_url());
-        // Its server must be serving before it is stopped: a fake stopped while it
-        // starts waits for ever. Paths outside the Bot API are not recorded.
-        for (int i = 0; i < 200 && !http::send(http::Request::get(bot.base_url() + "/siap")); ++i)
-            std::this_thread::sleep_for(10ms);
-    }
+    TelegramSettingsTest() { point_telegram_at(bot.base_url()); }
     void point_telegram_at(const std::string& base) {
         auto s = shell.settings();
         s.TELEGRAM_API_BASE = base;

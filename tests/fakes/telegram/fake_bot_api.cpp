@@ -24,6 +24,8 @@ json error_body(int code, const char* description) {
 
 FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_max_count(1000);
+    // Idle kept-alive connections hold the server's stop for this long.
+    server_->set_keep_alive_timeout(1);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path_token = req.matches[1];
         const std::string method = req.matches[2];
@@ -76,6 +78,8 @@ FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), 
         throw std::runtime_error("port " + std::to_string(port) + " is taken");
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A server stopped before it runs would never stop.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeBotApi::~FakeBotApi() {
