@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <regex>
 
 #include "update_fixture.h"
 
@@ -82,7 +81,7 @@ TEST_F(BackgroundWorkers, TheCheckerPushesThePillEveryCycleAndTheStateOnlyDuring
     ASSERT_EQ(pushed("onPingUpdate").size(), 1u);
     const Json pill = pushed("onPingUpdate")[0];
     EXPECT_EQ(pill["color"], "#10b981") << pill;
-    EXPECT_TRUE(std::regex_match(pill["text"].get<std::string>(), std::regex(R"(🟢 Dravo Cloud \(\d+ms\))"))) << pill;
+    EXPECT_TRUE(number_between(pill["text"], "🟢 Dravo Cloud (", "ms)")) << pill;
     EXPECT_EQ(state_pushes(), 0u) << "idle: the pill only";
 
     api_->is_mission_running = true;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <regex>
 
 #include "shell/installer_file.h"
 #include "update_fixture.h"
@@ -183,12 +182,10 @@ TEST_F(InstallerDownload, AnOldInstallerThatCannotBeDeletedGetsANewNameBeside) {
     ASSERT_EQ(desktop_->opened().size(), 1u);
     const std::filesystem::path launched = desktop_->opened()[0];
     EXPECT_EQ(launched.parent_path(), temp_folder());
-    std::smatch m;
-    const std::string name = launched.filename().string();
-    ASSERT_TRUE(std::regex_match(name, m, std::regex(R"(Setup_Pellum_by_Dravo_v26\.12\.9_(\d+)\.exe)"))) << name;
-    const long long stamp = std::stoll(m[1]);
-    EXPECT_GE(stamp, before);
-    EXPECT_LE(stamp, after);
+    const auto stamp = number_between(launched.filename().string(), "Setup_Pellum_by_Dravo_v26.12.9_", ".exe");
+    ASSERT_TRUE(stamp) << launched;
+    EXPECT_GE(*stamp, before);
+    EXPECT_LE(*stamp, after);
     EXPECT_EQ(std::filesystem::file_size(launched), 6 * MiB);
     EXPECT_EQ(test::read_file(final_path() / "in-use.txt"), "kept");
     EXPECT_FALSE(std::filesystem::exists(part_path()));

@@ -28,6 +28,17 @@ inline Json arguments_of(const std::string& script) {
     return Json::parse("[" + script.substr(open + 1, script.size() - open - 3) + "]");
 }
 
+// The whole number that `text` holds between `prefix` and `suffix`; none when it is not so.
+inline std::optional<long long> number_between(const std::string& text, const std::string& prefix,
+                                               const std::string& suffix) {
+    if (text.size() <= prefix.size() + suffix.size() || text.rfind(prefix, 0) != 0 ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    const std::string digits = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoll(digits);
+}
+
 inline std::string version_answer(const std::string& latest, const std::string& link) {
     return Json{{"latest_version", latest}, {"download_url", link}, {"release_date", "2026-12-20"}}.dump();
 }
