@@ -30,6 +30,10 @@ protected:
         const auto errors_before = error_pushes().size();
         start(link);
         EXPECT_TRUE(wait_until_not_updating());
+        // The flag clears just before the error is logged and pushed.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (error_pushes().size() == errors_before && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto errors = error_pushes();
         if (errors.size() != errors_before + 1) {
             ADD_FAILURE() << "expected one more error record";
@@ -233,8 +237,13 @@ TEST_F(InstallerDownload, ClosingTheWindowStopsTheTransferQuietly) {
     EXPECT_EQ(window_->scripts().size(), scripts_at_close) << "nothing reaches a closed window";
     EXPECT_FALSE(std::filesystem::exists(part_path()));
     EXPECT_FALSE(std::filesystem::exists(final_path()));
+    // The flag clears just before the error is logged.
+    const std::string error_line = "[UPDATE ERROR] Gagal mengunduh update otomatis: ";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log_file().find(error_line) == std::string::npos && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::string log = log_file();
-    EXPECT_NE(log.find("[UPDATE ERROR] Gagal mengunduh update otomatis: "), std::string::npos) << log;
+    EXPECT_NE(log.find(error_line), std::string::npos) << log;
     EXPECT_NE(log.find("Pengunduhan dibatalkan."), std::string::npos) << log;
     EXPECT_TRUE(desktop_->opened().empty());
     EXPECT_TRUE(desktop_->exit_codes().empty());
