@@ -63,14 +63,22 @@ long long unix_seconds() {
         .count();
 }
 
+// The platform layer takes paths as UTF-8 text; a user name in the temporary
+// folder's path may hold any character.
+std::string utf8_text(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // The installer's own program first; failing that, the file started directly.
 void launch_installer(const std::filesystem::path& installer) {
+    const std::string path = utf8_text(installer);
     try {
-        if (platform::use<platform::Desktop>().open_path(installer.string())) return;
+        if (platform::use<platform::Desktop>().open_path(path)) return;
     } catch (...) {
     }
     try {
-        platform::use<platform::Processes>().start(platform::ProcessSpec{{installer.string()}, {}, "installer"});
+        platform::use<platform::Processes>().start(platform::ProcessSpec{{path}, {}, "installer"});
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Gagal menjalankan installer secara otomatis: ") + e.what());
     }
