@@ -72,9 +72,14 @@ HostWindowTest::HostWindowTest() {
 
 HostWindowTest::~HostWindowTest() {
     missions.drop_callbacks();
+    api->app_alive = false;
     host_.reset();
     window.reset();
-    EXPECT_TRUE(OfflineShell::close_and_release(api));
+    // The object's threads may still wait for the GUI thread (the maximise step),
+    // so events keep running until the last of them has let go.
+    std::weak_ptr<shell::PellumDesktopAPI> released = api;
+    api.reset();
+    EXPECT_TRUE(wait_until([&] { return released.expired(); }, std::chrono::seconds(20)));
 }
 
 bool HostWindowTest::wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -55,17 +55,16 @@ MainWindow::MainWindow(const MainWindowSpec& spec, std::shared_ptr<PellumDesktop
     setAutoFillBackground(true);
 
     profile_ = make_profile(spec.storage_folder, this);
-    scheme_handler_ = new PageSchemeHandler(QByteArray::fromStdString(spec.document), this);
-    profile_->installUrlSchemeHandler(page_url().scheme().toLatin1(), scheme_handler_);
+    auto* scheme_handler = new PageSchemeHandler(QByteArray::fromStdString(spec.document), this);
+    profile_->installUrlSchemeHandler(page_url().scheme().toLatin1(), scheme_handler);
     profile_->scripts()->insert(bootstrap_script());
 
-    channel_ = new QWebChannel(this);
-    bridge_ = new PageBridge(std::move(api), this);
-    channel_->registerObject(QString::fromLatin1(kHostObject), bridge_);
+    auto* channel = new QWebChannel(this);
+    channel->registerObject(QString::fromLatin1(kHostObject), new PageBridge(std::move(api), this));
 
     page_ = new AppPage(profile_, this);
     page_->setBackgroundColor(background);
-    page_->setWebChannel(channel_);
+    page_->setWebChannel(channel);
 
     view_ = new QWebEngineView(this);
     view_->setPage(page_);

@@ -10,15 +10,12 @@
 #include "shell/pellum_desktop_api.h"
 #include "shell/startup.h"
 
-class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace pellum::shell::host {
 
 class AppPage;
-class PageBridge;
-class PageSchemeHandler;
 
 class MainWindow final : public QWidget {
 public:
@@ -41,11 +38,8 @@ private:
     std::function<void()> on_closed_;
     bool icon_applied_ = false;
     bool closed_ = false;
-    // Made in this order; the page must go before its profile.
+    // Children of the window; the page must go before its profile.
     QWebEngineProfile* profile_ = nullptr;
-    PageSchemeHandler* scheme_handler_ = nullptr;
-    QWebChannel* channel_ = nullptr;
-    PageBridge* bridge_ = nullptr;
     AppPage* page_ = nullptr;
     QWebEngineView* view_ = nullptr;
 };
