@@ -1,4 +1,4 @@
-// Process entry: the program reads no arguments of its own; Qt gets them as usual.
+// Process entry. The program reads no command-line arguments.
 
 #include "shell/host/qt_desktop_host.h"
 

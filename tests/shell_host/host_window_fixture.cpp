@@ -57,14 +57,16 @@ FileDialogWatcher::FileDialogWatcher(QWidget* window, std::function<void(QFileDi
 
 FileDialogWatcher::~FileDialogWatcher() = default;
 
-HostWindowTest::HostWindowTest() {
+HostWindowTest::HostWindowTest(const std::function<void(shell::MainWindowSpec&)>& adjust) {
     ensure_application();
     auto s = shell.settings();
     s.APP_VERSION = kVersion;
     config::install_settings(s);
     api = shell::PellumDesktopAPI::create(missions.entries());
     host_ = std::make_unique<shell::host::QtDesktopHost>();
-    window = host_->create_main_window(shell::main_window_spec(), api, [weak = std::weak_ptr(api)] {
+    auto spec = shell::main_window_spec();
+    adjust(spec);
+    window = host_->create_main_window(spec, api, [weak = std::weak_ptr(api)] {
         if (const auto self = weak.lock()) shell::_on_closed(*self);
     });
     api->bind_window(window);

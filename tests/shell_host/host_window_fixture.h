@@ -14,6 +14,7 @@
 #include "dispatch_fixture.h"
 #include "offline_shell.h"
 #include "shell/host/qt_desktop_host.h"
+#include "shell/startup.h"
 
 class QFileDialog;
 
@@ -37,7 +38,9 @@ class HostWindowTest : public ::testing::Test {
 protected:
     static constexpr const char* kVersion = "9.8.7";
 
-    HostWindowTest();
+    HostWindowTest() : HostWindowTest([](shell::MainWindowSpec&) {}) {}
+    // `adjust` changes the program's window before it is made.
+    explicit HostWindowTest(const std::function<void(shell::MainWindowSpec&)>& adjust);
     ~HostWindowTest() override;
 
     // Processes GUI events until `done` holds; false after `limit`.

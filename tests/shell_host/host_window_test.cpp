@@ -168,5 +168,23 @@ TEST_F(HostWindowTest, ClosingTheWindowEndsThePushesAndLetsTheComputerSleep) {
     EXPECT_FALSE(main_window().isVisible());
 }
 
+// A document of a few megabytes (a large logo makes one) is more than a web view
+// takes as HTML text at once; the page must still show, from the same address.
+class LargePageTest : public HostWindowTest {
+protected:
+    LargePageTest()
+        : HostWindowTest([](shell::MainWindowSpec& spec) {
+              const auto end = spec.document.rfind("</body>");
+              spec.document.insert(end, "<!-- " + std::string(3 * 1024 * 1024, 'x') + " -->");
+          }) {}
+};
+
+TEST_F(LargePageTest, ADocumentOverTwoMegabytesStillShowsAndStarts) {
+    ASSERT_TRUE(page_until(QStringLiteral("document.getElementById('splash-screen').style.display === 'none'")));
+    EXPECT_EQ(page_value(text_of("splash-status-text")).toString(), QStringLiteral("Sistem siap digunakan!"));
+    EXPECT_EQ(page_value(QStringLiteral("location.href")).toString(), QStringLiteral("pellum://app/index.html"));
+    EXPECT_GT(page_value(QStringLiteral("document.documentElement.outerHTML.length")).toInt(), 3 * 1024 * 1024);
+}
+
 }  // namespace
 }  // namespace pellum::test
