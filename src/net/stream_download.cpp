@@ -77,9 +77,10 @@ DownloadError status_error(long status) {
 }
 
 std::int64_t first_attempt(const std::string& url, const HeaderList& headers, const ProxyMap& proxies,
-                           Timeout timeout, Output& output, const DownloadProgress& on_progress,
+                           Timeout timeout, Redirects redirects, Output& output, const DownloadProgress& on_progress,
                            const DownloadCancelled& is_cancelled) {
     http::Request request = client_request("GET", url, headers, std::nullopt, timeout, proxies, ProxyUse::system);
+    request.follow_redirects = redirects == Redirects::follow;
     std::exception_ptr stopped;  // why we stopped the transfer
     std::exception_ptr callback_raised;
     std::int64_t total = 0;
@@ -131,7 +132,7 @@ std::int64_t first_attempt(const std::string& url, const HeaderList& headers, co
     return output.close();
 }
 
-std::int64_t fallback_attempt(const std::string& url, const HeaderList& headers, Output& output,
+std::int64_t fallback_attempt(const std::string& url, const HeaderList& headers, Redirects redirects, Output& output,
                               const DownloadProgress& on_progress, const DownloadCancelled& is_cancelled) {
     output.open();
     const auto on_chunk = [&](std::string_view chunk, std::int64_t total, int status) {
@@ -140,7 +141,8 @@ std::int64_t fallback_attempt(const std::string& url, const HeaderList& headers,
         output.write(chunk);
         if (on_progress) on_progress(output.downloaded(), total);
     };
-    const CompatResponse response = _wininet_request(url, "GET", headers, std::nullopt, fallback_timeout_sec, on_chunk);
+    const CompatResponse response = _wininet_request(url, "GET", headers, std::nullopt, fallback_timeout_sec, on_chunk,
+                                                     redirects == Redirects::follow);
     if (response.status_code != 200) throw status_error(response.status_code);
     return output.close();
 }
@@ -149,14 +151,14 @@ std::int64_t fallback_attempt(const std::string& url, const HeaderList& headers,
 
 std::int64_t stream_download_to_file(const std::string& url, const std::filesystem::path& dest_path,
                                      const DownloadProgress& on_progress, const DownloadCancelled& is_cancelled,
-                                     Timeout timeout) {
+                                     Timeout timeout, Redirects redirects) {
     ensure_system_truststore();
     const HeaderList headers = {{"User-Agent", get_default_user_agent()}};
     const ProxyMap proxies = resolve_windows_proxies_for_url(url);  // an unusable address fails here
     Output output(dest_path);
     std::exception_ptr first_error;
     try {
-        return first_attempt(url, headers, proxies, timeout, output, on_progress, is_cancelled);
+        return first_attempt(url, headers, proxies, timeout, redirects, output, on_progress, is_cancelled);
     } catch (const DownloadError&) {
         throw;
     } catch (const CallbackFailure& failure) {
@@ -165,7 +167,7 @@ std::int64_t stream_download_to_file(const std::string& url, const std::filesyst
         first_error = std::current_exception();
     }
     try {
-        return fallback_attempt(url, headers, output, on_progress, is_cancelled);
+        return fallback_attempt(url, headers, redirects, output, on_progress, is_cancelled);
     } catch (const std::exception& e) {
         std::cout << "[NET] Fallback WinINet download juga gagal: " << e.what() << std::endl;
     }

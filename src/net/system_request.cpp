@@ -65,7 +65,7 @@ std::string system_proxy_for(const std::string& url, const UrlParts& parts) {
 
 CompatResponse _wininet_request(const std::string& url, std::string_view method, const HeaderList& headers,
                                 const std::optional<nlohmann::ordered_json>& json_payload, double timeout_sec,
-                                const StreamCallback& stream_callback) {
+                                const StreamCallback& stream_callback, bool follow_redirects) {
     const UrlParts parts = parse_url(url);
     if (parts.scheme != "http" && parts.scheme != "https")
         throw std::invalid_argument("Skema URL tidak didukung: " + parts.scheme);
@@ -86,6 +86,7 @@ CompatResponse _wininet_request(const std::string& url, std::string_view method,
     request.user_agent = agent_text(headers);
     request.timeout_ms = std::max(5000, static_cast<int>(timeout_sec * 1000));
     request.system_proxy = system_proxy_for(url, parts);
+    request.follow_redirects = follow_redirects;
 
     std::string body;
     std::int64_t total = -1;

@@ -21,10 +21,11 @@ using StreamCallback = std::function<void(std::string_view chunk, std::int64_t t
 // Throws std::invalid_argument "Skema URL tidak didukung: {scheme}" or "Host URL tidak
 // valid." for an address it cannot use, platform::SystemHttpError for a failing step.
 // With `stream_callback` the body goes there in chunks of up to 262,144 bytes and the
-// response's content stays empty.
+// response's content stays empty. Without `follow_redirects` a redirect is the answer.
 CompatResponse _wininet_request(const std::string& url, std::string_view method = "GET",
                                 const HeaderList& headers = {},
                                 const std::optional<nlohmann::ordered_json>& json_payload = std::nullopt,
-                                double timeout_sec = 20, const StreamCallback& stream_callback = {});
+                                double timeout_sec = 20, const StreamCallback& stream_callback = {},
+                                bool follow_redirects = true);
 
 }  // namespace pellum::net

@@ -37,6 +37,9 @@ struct SystemHttpRequest {
     // Proxy the transport found for this address ("http://h:p", "socks5://h:p"); empty:
     // direct. Windows ignores it: WinINet applies the user's Internet settings itself.
     std::string system_proxy;
+    // False: a redirect is answered as it is, for callers that must know where the
+    // bytes come from.
+    bool follow_redirects = true;
 };
 
 struct SystemHttpHead {

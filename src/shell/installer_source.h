@@ -8,7 +8,8 @@
 namespace pellum::shell {
 
 // Asks each address in turn, without following redirects and without reading a body,
-// and returns the first one that does not redirect. Throws std::runtime_error when a
+// and returns the first one that does not redirect; the download then fetches that
+// address with redirects refused, so nothing checked here can change under it. Throws std::runtime_error when a
 // redirect leaves the trusted hosts or there are too many, and the transport's error
 // when an address cannot be reached.
 std::string trusted_installer_source(const std::string& url);

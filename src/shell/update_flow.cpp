@@ -182,7 +182,7 @@ void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url
         const std::int64_t written = net::stream_download_to_file(
             source, paths.part_path,
             [&reporter](std::int64_t done, std::int64_t total) { reporter.report(done, total); },
-            [this] { return !app_alive; }, net::Timeout(15, 90));
+            [this] { return !app_alive; }, net::Timeout(15, 90), net::Redirects::refuse);
 
         check_installer_file(paths.part_path);
         std::filesystem::path installer = paths.final_path;

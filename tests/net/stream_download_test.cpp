@@ -124,6 +124,32 @@ TEST_F(StreamDownload, WhatAProgressCallbackRaisesReachesTheCaller) {
     EXPECT_EQ(system_path->call_count(), 0);
 }
 
+TEST_F(StreamDownload, ARefusedRedirectEndsTheDownloadBeforeTheNewAddressIsAsked) {
+    rig.forget_seen();
+    try {
+        stream_download_to_file(rig.http("/moved"), dest(), {}, {}, Timeout(15, 90), Redirects::refuse);
+        ADD_FAILURE() << "no error raised";
+    } catch (const DownloadError& e) {
+        EXPECT_STREQ(e.what(), "Server mengembalikan HTTP 302");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dest()));
+    for (const auto& seen : rig.seen()) EXPECT_NE(seen.target, "/big");
+    EXPECT_EQ(system_path->call_count(), 0);
+
+    EXPECT_EQ(stream_download_to_file(rig.http("/moved"), dest()), static_cast<std::int64_t>(TransportRig::big_size))
+        << "redirects are followed unless refused";
+}
+
+TEST_F(StreamDownload, TheSystemPathRefusesRedirectsToo) {
+    refuse_first_attempt();
+    rig.forget_seen();
+    EXPECT_THROW(stream_download_to_file(rig.http("/moved"), dest(), {}, {}, Timeout(15, 90), Redirects::refuse),
+                 TransportError);
+    ASSERT_EQ(system_path->call_count(), 1);
+    EXPECT_FALSE(system_path->calls[0].follow_redirects);
+    for (const auto& seen : rig.seen()) EXPECT_NE(seen.target, "/big");
+}
+
 TEST_F(StreamDownload, FallbackAfterARefusedFirstAttempt) {
     refuse_first_attempt();
     Progress progress;

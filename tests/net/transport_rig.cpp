@@ -88,6 +88,7 @@ void TransportRig::add_routes(httplib::Server& server) {
         });
     });
     server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/big"); });
     server.Get("/long-headers", [](const httplib::Request&, httplib::Response& res) {
         for (int i = 0; i < 20; ++i) res.set_header("X-Filler-" + std::to_string(i), std::string(1000, 'f'));
         res.set_content("body after long headers", "text/plain");

@@ -93,7 +93,8 @@ public:
                                                          INTERNET_SERVICE_HTTP, 0, 0));
         if (!connection.get()) fail("InternetConnectW gagal ke " + r.host + ":" + std::to_string(r.port));
 
-        const DWORD flags = kRequestFlags | (r.scheme == "https" ? INTERNET_FLAG_SECURE : 0);
+        const DWORD flags = kRequestFlags | (r.scheme == "https" ? INTERNET_FLAG_SECURE : 0) |
+                            (r.follow_redirects ? 0 : INTERNET_FLAG_NO_AUTO_REDIRECT);
         const InternetHandle request(HttpOpenRequestW(connection.get(), w.method.c_str(), w.object_name.c_str(),
                                                       nullptr, nullptr, nullptr, flags, 0));
         if (!request.get()) fail("HttpOpenRequestW gagal");
