@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 
 #include "offline_shell.h"
 #include "platform/power.h"
@@ -129,57 +130,77 @@ TEST_F(DesktopApi, PostStartSetUpRunsOnceAndBringsTheWindowForward) {
     EXPECT_TRUE(window_->scripts_calling("onUpdateAvailable").empty()) << "nothing was available at the set-up";
 }
 
-// Holds every pause of `held` seconds until released; other pauses pass at once.
+// Holds the pauses of the given lengths until each is released; other pauses pass
+// almost at once.
 class GateClock : public platform::Clock {
 public:
-    explicit GateClock(double held) : held_(platform::seconds(held)) {}
     time_point now() override { return std::chrono::steady_clock::now(); }
     void sleep_for(duration d) override {
-        if (d != held_) {
+        std::unique_lock lock(mutex_);
+        if (!gates_.count(d)) {
+            lock.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return;
         }
-        std::unique_lock lock(mutex_);
-        ++waiting_;
+        ++gates_[d].waiting;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
+        changed_.wait(lock, [&] { return gates_[d].open; });
     }
-    void wait_until_held() {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 10s, [this] { return waiting_ > 0; });
-    }
-    void release() {
+    void hold(double seconds) {
         std::lock_guard lock(mutex_);
-        open_ = true;
+        gates_[platform::seconds(seconds)];
+    }
+    bool wait_until_held(double seconds) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return gates_[platform::seconds(seconds)].waiting > 0; });
+    }
+    void release(double seconds) {
+        std::lock_guard lock(mutex_);
+        gates_[platform::seconds(seconds)].open = true;
+        changed_.notify_all();
+    }
+    void release_all() {
+        std::lock_guard lock(mutex_);
+        for (auto& [length, gate] : gates_) gate.open = true;
         changed_.notify_all();
     }
 
 private:
-    duration held_;
+    struct Gate {
+        int waiting = 0;
+        bool open = false;
+    };
     std::mutex mutex_;
     std::condition_variable changed_;
-    int waiting_ = 0;
-    bool open_ = false;
+    std::map<duration, Gate> gates_;
 };
 
+// The notice's own pause is held; so is the first update check, which would
+// otherwise replace the record the notice is about.
 class PendingUpdateNotice : public DesktopApi {
 protected:
     void SetUp() override {
+        clock_->hold(0.6);
+        clock_->hold(2.2);
         make_bound();
         auto info = initial_update_info();
         info["available"] = true;
         info["latest_version"] = "26.12.9";
         api_->update_info.set(info);
     }
-    std::shared_ptr<GateClock> clock_ = std::make_shared<GateClock>(0.6);
+    void TearDown() override {
+        clock_->release_all();
+        DesktopApi::TearDown();
+    }
+    std::shared_ptr<GateClock> clock_ = std::make_shared<GateClock>();
     platform::Override<platform::Clock> clock_override_{clock_};
 };
 
 TEST_F(PendingUpdateNotice, ReachesThePageAfterItsPause) {
     api_->init_app();
-    clock_->wait_until_held();
+    ASSERT_TRUE(clock_->wait_until_held(0.6));
     EXPECT_TRUE(window_->scripts_calling("onUpdateAvailable").empty());
-    clock_->release();
+    clock_->release(0.6);
     ASSERT_TRUE(window_->wait_for("onUpdateAvailable"));
     const auto pushed = window_->scripts_calling("onUpdateAvailable");
     EXPECT_EQ(arguments_of(pushed[0])[0], api_->update_info.get());
@@ -187,9 +208,9 @@ TEST_F(PendingUpdateNotice, ReachesThePageAfterItsPause) {
 
 TEST_F(PendingUpdateNotice, IsDroppedWhenTheWindowClosesDuringThePause) {
     api_->init_app();
-    clock_->wait_until_held();
+    ASSERT_TRUE(clock_->wait_until_held(0.6));
     api_->app_alive = false;
-    clock_->release();
+    clock_->release_all();
     EXPECT_TRUE(test::OfflineShell::close_and_release(api_));
     EXPECT_TRUE(window_->scripts_calling("onUpdateAvailable").empty());
 }
