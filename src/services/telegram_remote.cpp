@@ -177,10 +177,13 @@ private:
 }  // namespace
 
 TelegramRemote::TelegramRemote(StopCallback app_callback_stop)
-    : app_callback_stop_(std::move(app_callback_stop)), active_(std::make_shared<std::atomic<bool>>(false)) {}
+    : app_callback_stop_(std::move(app_callback_stop)),
+      active_(std::make_shared<std::atomic<bool>>(false)),
+      listening_(std::make_shared<std::atomic<bool>>(false)) {}
 
 bool TelegramRemote::active() const { return active_->load(); }
 void TelegramRemote::set_active(bool value) { active_->store(value); }
+bool TelegramRemote::listening() const { return listening_->load(); }
 
 void TelegramRemote::start() {
     active_->store(true);
@@ -193,7 +196,8 @@ void TelegramRemote::start() {
         auto listener = std::make_shared<Listener>(active_, s.token, s.chat_id);
         listener->prepare();
         catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
-        std::thread([listener, token = s.token] {
+        listening_->store(true);
+        std::thread([listener, token = s.token, listening = listening_] {
             try {
                 listener->run();
             } catch (const std::exception& e) {
@@ -201,8 +205,10 @@ void TelegramRemote::start() {
             } catch (...) {
                 catat_log("Telegram Listener berhenti.", "ERR");
             }
+            listening->store(false);
         }).detach();
     } catch (const std::exception& e) {
+        listening_->store(false);
         catat_log(mask_token(std::string("Remote Telegram gagal dimulai: ") + e.what(), s.token), "ERR");
     }
 }

@@ -26,12 +26,16 @@ public:
     // current cycle and returns.
     bool active() const;
     void set_active(bool value);
+    // True while the listening thread runs; after set_active(false) it turns false
+    // once that thread has returned.
+    bool listening() const;
 
     const StopCallback& app_callback_stop() const { return app_callback_stop_; }
 
 private:
     StopCallback app_callback_stop_;
     std::shared_ptr<std::atomic<bool>> active_;
+    std::shared_ptr<std::atomic<bool>> listening_;
 };
 
 }  // namespace pellum::services

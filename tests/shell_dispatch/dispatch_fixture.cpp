@@ -1,7 +1,9 @@
 #include "dispatch_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "xlsx/table_writer.h"
 
@@ -119,6 +121,14 @@ DispatchTest::DispatchTest() {
 DispatchTest::~DispatchTest() {
     missions.drop_callbacks();
     if (api_) {
+        // A listener thread that outlived the test would log into a process that is ending.
+        if (const auto remote = api_->telegram_remote.get()) {
+            remote->set_active(false);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (remote->listening() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(remote->listening()) << "the Telegram listener did not end";
+        }
         EXPECT_TRUE(OfflineShell::close_and_release(api_)) << "a thread still holds the bridge";
     }
 }

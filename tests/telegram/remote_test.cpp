@@ -32,6 +32,7 @@ TEST_F(Remote, WithoutSettingsItSaysSoAndAsksNothing) {
     TelegramRemote remote;
     remote.start();
     EXPECT_TRUE(remote.active());
+    EXPECT_FALSE(remote.listening());
     EXPECT_TRUE(wait_for_log("[SYS] Remote Telegram NONAKTIF (Token belum diset)."));
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(api.requests().empty());
@@ -187,9 +188,12 @@ TEST_F(Remote, AnUnreachableApiIsLoggedWithoutTheToken) {
     config::install_settings(s);
     TelegramRemote remote;
     remote.start();
+    EXPECT_TRUE(remote.listening());
     ASSERT_TRUE(wait_for_log("[ERR] Error Koneksi Telegram Listener: "));
     remote.set_active(false);
-    std::this_thread::sleep_for(300ms);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (remote.listening() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(remote.listening()) << "the listener ends after it is told to";
 }
 
 TEST_F(Remote, TheTokenIsNowhereOnDiskInTheClear) {
