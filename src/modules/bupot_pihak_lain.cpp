@@ -5,6 +5,7 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/rekap_bupot_pdf.h"
+#include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
@@ -58,21 +59,6 @@ SlipDownloadProfile make_profile() {
     return p;
 }
 
-// Runs one step; an ordinary failure is logged with `prefix` and its text (or
-// dropped when `prefix` is empty). A browser that is gone ends the mission.
-template <class Step>
-bool attempt(Step&& step, const std::string& prefix, const char* level) {
-    try {
-        step();
-        return true;
-    } catch (const webdriver::SessionGoneError&) {
-        throw;
-    } catch (const std::exception& e) {
-        if (!prefix.empty()) services::catat_log(prefix + e.what(), level);
-        return false;
-    }
-}
-
 void scroll_to_middle(webdriver::Session& driver, const webdriver::Element& element) {
     driver.execute(kScrollToMiddle, {element});
     platform::pause_seconds(0.5);
@@ -108,7 +94,7 @@ void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, co
 }
 
 void close_open_panel(webdriver::Session& driver) {
-    attempt([&] { driver.find(By::tag_name("body")).click(); }, "", "");
+    guarded([&] { driver.find(By::tag_name("body")).click(); });
 }
 
 void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
@@ -117,15 +103,14 @@ void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, c
     driver.execute(kScriptClick, {trigger});
     platform::pause_seconds(0.5);
     // Without the filter box the item is looked for in the whole list.
-    attempt(
+    guarded(
         [&] {
             const auto box = wait.until_visible(By::xpath(
                 "//div[contains(@class, 'p-dropdown-panel')]//input[contains(@class, 'p-dropdown-filter')]"));
             box.clear();
             box.send_keys(bulan_saja);
             platform::pause_seconds(0.5);
-        },
-        "", "");
+        });
     driver.execute(kScriptClick, {wait.until_clickable(By::xpath(xpath_dropdown_item(bulan_saja)))});
     platform::pause_seconds(1.0);
     close_open_panel(driver);
@@ -212,11 +197,11 @@ void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait,
                        FilterSetup& setup) {
     services::catat_log("Set Filter Jenis Withholding...", "INFO");
     const bool type_chosen =
-        attempt([&] { choose_slip_type(driver, wait); }, "Gagal inisialisasi filter awal: ", "WARN");
+        guarded_logged([&] { choose_slip_type(driver, wait); }, "Gagal inisialisasi filter awal: ", "WARN");
     // The year is written even when the type could not be chosen: without it the
     // list would show another year's slips.
     setup.tahun_terkunci =
-        attempt([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
+        guarded_logged([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
     // What failed is tried again before the next period.
     setup.sudah_klik_cari_awal = type_chosen && setup.tahun_terkunci;
 }
@@ -230,14 +215,14 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     }
     const std::string bulan_saja = masa_str.substr(0, masa_str.find(' '));
     services::catat_log("Set Masa Pajak -> " + bulan_saja, "INFO");
-    if (!attempt([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ", "SKIP")) {
+    if (!guarded_logged([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ", "SKIP")) {
         // A list left open would be closed, not opened, by the next month's click on its trigger.
         close_open_panel(driver);
         return false;
     }
-    attempt([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");
+    guarded_logged([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");
     services::catat_log("Refresh Tabel...", "EXEC");
-    attempt([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");
+    guarded_logged([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");
     services::catat_log("Menunggu Tabel Siap...", "WAIT");
     return true;
 }

@@ -2,12 +2,12 @@
 
 #include "config/settings.h"
 #include "modules/credit_mission_frame.h"
+#include "modules/session_guard.h"
 #include "platform/clock.h"
 #include "portal/filters.h"
 #include "portal/navigation.h"
 #include "portal/value_entry.h"
 #include "portal/xpath_text.h"
-#include "webdriver/errors.h"
 
 namespace pellum::modules::credit_process {
 namespace {
@@ -15,18 +15,6 @@ namespace {
 using portal::BrowserSession;
 using portal::BrowserWait;
 using portal::By;
-
-// Runs a filter step whose failure the row passes over; a browser that is gone
-// still ends the mission.
-template <class Step>
-void passing_over(Step&& step) {
-    try {
-        step();
-    } catch (const webdriver::SessionGoneError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-}
 
 std::optional<portal::Element> first_found(BrowserSession& driver, const std::vector<std::string>& xpaths) {
     for (const auto& xpath : xpaths) {
@@ -50,10 +38,10 @@ void enter_invoice_filters(BrowserSession& driver, BrowserWait& wait, const Cred
                            const std::string& nofa) {
     const std::string masa_asal = trimmed(sheet.cell(row, "MasaAsal"));
     portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterTaxInvoiceNumber']//input", nofa);
-    passing_over([&] {
+    guarded([&] {
         set_year_filter(driver, wait, "//*[@id='filterTaxInvoiceYear']//input", trimmed(sheet.cell(row, "TahunAsal")));
     });
-    passing_over([&] {
+    guarded([&] {
         const auto status = driver.find(By::xpath("//*[@id='filterTaxInvoiceStatus']//div[contains(@class, 'p-dropdown')]"));
         if (upper_case(status.text()).find("APPROVED") != std::string::npos) return;
         status.click();
@@ -67,7 +55,7 @@ void enter_invoice_filters(BrowserSession& driver, BrowserWait& wait, const Cred
 void enter_document_filters(BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet, int row,
                             const std::string& nodok) {
     portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterDocumentNumber']//input", nodok);
-    passing_over([&] { set_year_filter(driver, wait, "//*[@id='filterYear']//input", sheet.cell(row, "TahunAsal")); });
+    guarded([&] { set_year_filter(driver, wait, "//*[@id='filterYear']//input", sheet.cell(row, "TahunAsal")); });
     portal::pilih_satu_bulan_spesifik(driver, wait, "filterPeriod", sheet.cell(row, "MasaAsal"));
     portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterSDInvoiceStatus']//input", "APPROVED");
 }

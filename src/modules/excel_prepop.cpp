@@ -7,7 +7,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
-#include "modules/prepop_guard.h"
+#include "modules/session_guard.h"
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_table.h"
 #include "platform/clock.h"

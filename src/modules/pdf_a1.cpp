@@ -3,6 +3,7 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/rekap_a1_pdf.h"
+#include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
@@ -57,19 +58,8 @@ SlipDownloadProfile make_profile() {
     return p;
 }
 
-// Runs `step`, dropping an ordinary failure; a browser that is gone ends the mission.
-template <class Step>
-void ignoring_failure(Step&& step) {
-    try {
-        step();
-    } catch (const webdriver::SessionGoneError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-}
-
 void reset_filters(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    ignoring_failure([&] {
+    guarded([&] {
         const auto reset = wait.until_clickable(By::xpath("//button[.//span[contains(@class, 'pi-filter-slash')]]"));
         driver.execute(kScriptClick, {reset});
         platform::pause_seconds(2.0);
@@ -108,7 +98,7 @@ bool set_period_filter(webdriver::Session& driver, webdriver::BrowserWait& wait,
 }
 
 void refresh_table(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    ignoring_failure([&] {
+    guarded([&] {
         const auto refresh = wait.until_clickable(By::xpath("//button[.//span[contains(@class, 'pi-refresh')]]"));
         driver.execute(kScriptClick, {refresh});
         tunggu_loading_hilang(wait);

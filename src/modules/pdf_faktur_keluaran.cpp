@@ -2,6 +2,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
@@ -48,24 +49,9 @@ SlipDownloadProfile make_profile() {
     return p;
 }
 
-// Runs one step of the period selection; an ordinary failure is logged with
-// `prefix` and the failure text. A browser that is gone ends the mission.
-template <class Step>
-bool attempt(Step&& step, const std::string& prefix, const char* level) {
-    try {
-        step();
-        return true;
-    } catch (const webdriver::SessionGoneError&) {
-        throw;
-    } catch (const std::exception& e) {
-        services::catat_log(prefix + e.what(), level);
-        return false;
-    }
-}
-
 void reset_filters(webdriver::Session& driver) {
     services::catat_log("Mereset Filter...", "INFO");
-    attempt(
+    guarded_logged(
         [&] {
             driver.execute(kScriptClick, {driver.find(By::xpath("//button[.//span[contains(@class, 'pi-filter-slash')]]"))});
             platform::pause_seconds(2);
@@ -74,7 +60,7 @@ void reset_filters(webdriver::Session& driver) {
 }
 
 bool enter_year(webdriver::BrowserWait& wait, const std::string& tahun) {
-    return attempt(
+    return guarded_logged(
         [&] {
             const auto input = wait.until_clickable(By::xpath("//*[@id='filterTaxInvoiceYear']//input"));
             input.click();
@@ -109,7 +95,7 @@ void tick_approved(webdriver::Session& driver, webdriver::BrowserWait& wait) {
 }
 
 void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    attempt(
+    guarded_logged(
         [&] {
             services::catat_log("Setting Status...", "INFO");
             driver.execute(kScriptClick, {driver.find(By::xpath("//div[contains(@class, 'p-multiselect-trigger')]"))});
@@ -121,7 +107,7 @@ void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
 }
 
 bool pick_month(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
-    return attempt(
+    return guarded_logged(
         [&] {
             driver.execute(kScriptClick,
                            {driver.find(By::xpath("//p-dropdown[.//input[@placeholder='Pilih Masa Pajak']]"
@@ -134,7 +120,7 @@ bool pick_month(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
 
 void refresh_list(webdriver::Session& driver) {
     services::catat_log("Refreshing...", "EXEC");
-    attempt(
+    guarded_logged(
         [&] {
             driver.execute(kScriptClick, {driver.find(By::xpath("//button[.//span[contains(@class, 'pi-refresh')]]"))});
             platform::pause_seconds(3);

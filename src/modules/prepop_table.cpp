@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "modules/prepop_guard.h"
+#include "modules/session_guard.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "portal/downloaded_files.h"

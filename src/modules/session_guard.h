@@ -1,13 +1,15 @@
 #pragma once
-// The narrow guard of the pre-populated downloads: an ordinary failure of a step
-// becomes the caller's fallback, but a browser that is gone ends the mission.
+// The guard of the missions' optional steps: an ordinary failure of a step becomes
+// the caller's fallback, but a browser that is gone ends the mission.
 
 #include <exception>
+#include <string>
 #include <utility>
 
+#include "services/log.h"
 #include "webdriver/errors.h"
 
-namespace pellum::modules::excel_prepop {
+namespace pellum::modules {
 
 // Runs `step`; on an ordinary failure runs `on_failure` with it and returns false.
 template <class Step, class OnFailure>
@@ -28,4 +30,11 @@ bool guarded(Step&& step) {
     return guarded(std::forward<Step>(step), [](const std::exception&) {});
 }
 
-}  // namespace pellum::modules::excel_prepop
+// Same, logging an ordinary failure as `prefix` and its text at `level`.
+template <class Step>
+bool guarded_logged(Step&& step, const std::string& prefix, const char* level) {
+    return guarded(std::forward<Step>(step),
+                   [&](const std::exception& e) { services::catat_log(prefix + e.what(), level); });
+}
+
+}  // namespace pellum::modules
