@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QWebEngineView>
 
 #include <thread>
@@ -121,6 +122,9 @@ TEST_F(HostWindowTest, TheSaveDialogProposesTheNameAndWritesWhereTheUserChose) {
         proposed = dialog.selectedFiles().value(0);
         filters = dialog.nameFilters();
         dialog.selectFile(QString::fromStdString(target.string()));
+        // selectFile leaves the name field alone while it has the focus: type the name as a user would.
+        if (auto* name_field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name_field->setText(QString::fromStdString(target.filename().string()));
         static_cast<QDialog&>(dialog).accept();  // as the OK button does
     });
     const auto answer = settle(QStringLiteral("window.PellumDesktopAPI.download_template('faktur')")).toStdString();
