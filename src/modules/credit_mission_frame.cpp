@@ -18,7 +18,7 @@
 #include "portal/value_entry.h"
 #include "portal/waits.h"
 #include "services/log.h"
-#include "services/telegram.h"
+#include "telegram/telegram.h"
 #include "webdriver/errors.h"
 
 namespace pellum::modules::credit_process {
@@ -138,7 +138,7 @@ bool process_row(const CreditPage& page, BrowserSession& driver, BrowserWait& wa
 void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<BrowserSession>& driver) {
     const auto& settings = config::settings();
     const int total_data = sheet.total_data();
-    services::kirim_telegram(page.telegram_start + std::to_string(total_data) + " baris.");
+    telegram::kirim_telegram(page.telegram_start + std::to_string(total_data) + " baris.");
     config::set_progress_text("Sedang membuka browser dan login Coretax...");
 
     driver = portal::setup_browser();
@@ -176,7 +176,7 @@ void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<
     }
     services::catat_log(page.done_line, "DONE");
     config::set_progress_text(page.done_progress);
-    services::kirim_telegram(page.done_telegram_prefix + std::to_string(sukses_count) + "/" +
+    telegram::kirim_telegram(page.done_telegram_prefix + std::to_string(sukses_count) + "/" +
                              std::to_string(total_data) + " data dieksekusi).");
 }
 
@@ -192,7 +192,7 @@ void run_announced(const CreditPage& page, const CreditSheet& sheet, std::unique
         }
         services::catat_log("System Error: " + error, "ERR");
         config::set_progress_text("Error Sistem: " + error);
-        services::kirim_telegram(page.error_telegram_prefix + error);
+        telegram::kirim_telegram(page.error_telegram_prefix + error);
     }
 }
 

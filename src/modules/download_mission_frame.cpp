@@ -11,7 +11,7 @@
 #include "portal/login.h"
 #include "portal/navigation.h"
 #include "services/log.h"
-#include "services/telegram.h"
+#include "telegram/telegram.h"
 #include "webdriver/errors.h"
 
 namespace pellum::modules {
@@ -119,7 +119,7 @@ void jalankan_misi_download(const DownloadMissionSlots& slots, const std::vector
     bool is_error_or_cancel = false;
     try {
         for (const auto& [text, level] : slots.start_lines) services::catat_log(text, level);
-        services::kirim_telegram(slots.telegram_start);
+        telegram::kirim_telegram(slots.telegram_start);
         config::set_progress_text(slots.progress_browser);
         try {
             // A fresh browser finishes none of an earlier run's downloads.
@@ -133,7 +133,7 @@ void jalankan_misi_download(const DownloadMissionSlots& slots, const std::vector
             run_periods(*driver, wait, slots, list_bulan, sukses_total);
             services::catat_log(slots.done_line(sukses_total), "DONE");
             config::set_progress_text(slots.done_progress);
-            if (slots.done_telegram) services::kirim_telegram(slots.done_telegram(sukses_total));
+            if (slots.done_telegram) telegram::kirim_telegram(slots.done_telegram(sukses_total));
         } catch (const std::exception& e) {
             is_error_or_cancel = true;
             const std::string failure = e.what();
@@ -143,7 +143,7 @@ void jalankan_misi_download(const DownloadMissionSlots& slots, const std::vector
             } else {
                 services::catat_log(slots.system_error_prefix + failure, "ERR");
                 config::set_progress_text("Error Sistem: " + failure);
-                services::kirim_telegram(slots.system_error_telegram_prefix + failure);
+                telegram::kirim_telegram(slots.system_error_telegram_prefix + failure);
             }
         }
         if (driver) {

@@ -7,9 +7,9 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
-#include "modules/session_guard.h"
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_table.h"
+#include "modules/session_guard.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "portal/browser_startup.h"
@@ -20,9 +20,9 @@
 #include "portal/navigation.h"
 #include "portal/value_entry.h"
 #include "portal/waits.h"
-#include "webdriver/errors.h"
 #include "services/log.h"
-#include "services/telegram.h"
+#include "telegram/telegram.h"
+#include "webdriver/errors.h"
 
 namespace pellum::modules::excel_prepop {
 namespace {
@@ -78,7 +78,7 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
     try {
         services::catat_log(texts.start_line, "INIT");
         awal = portal::catat_awal_misi();
-        services::kirim_telegram(texts.telegram_start);
+        telegram::kirim_telegram(texts.telegram_start);
         config::set_progress_text("Sedang membuka browser dan login Coretax...");
         try {
             // A fresh browser finishes none of an earlier run's downloads.
@@ -98,7 +98,7 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
             } else {
                 services::catat_log(texts.error_line_prefix + failure, "ERR");
                 config::set_progress_text("Error Sistem: " + failure);
-                services::kirim_telegram(texts.error_telegram_prefix + failure);
+                telegram::kirim_telegram(texts.error_telegram_prefix + failure);
             }
         }
     } catch (...) {
@@ -223,10 +223,10 @@ void invoice_body(portal::BrowserSession& driver, portal::BrowserWait& wait, Inv
     if (run.download_pdf) {
         const auto total = std::to_string(run.total_pdf_terunduh);
         services::catat_log("Total PDF Faktur Masukan berhasil diunduh: " + total + " dokumen.", "DONE");
-        services::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + " + total +
+        telegram::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + " + total +
                                  " PDF) telah rampung!");
     } else {
-        services::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!");
+        telegram::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!");
     }
 }
 
@@ -302,7 +302,7 @@ void other_documents_body(portal::BrowserSession& driver, portal::BrowserWait& w
         other_documents_pages(driver, wait, bulan, exports_requested);
     }
     config::set_progress_text("Misi Download Dokumen Lain Selesai.");
-    services::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
+    telegram::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "portal/downloaded_files.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
-#include "services/telegram.h"
+#include "telegram/telegram.h"
 #include "webdriver/errors.h"
 
 namespace pellum::modules::pdf_ebupot {
@@ -121,7 +121,7 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
     s.system_error_telegram_prefix = "❌ *SISTEM ERROR*\nMisi PDF Ebupot terhenti karena:\n";
     s.hand_over = [](int total, const CallbackFinish& callback_finish) {
         services::catat_log("Memulai proses Auto-Rekap PDF ke Excel...", "INFO");
-        services::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
+        telegram::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
                                  " PDF Bupot.\n\nMemulai proses pemindaian (ekstraksi) ke Excel...");
         jalankan_rekap_pdf_bupot(config::settings().FOLDER_DOWNLOAD, callback_finish);
     };

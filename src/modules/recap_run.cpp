@@ -11,7 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/seam.h"
 #include "services/log.h"
-#include "services/telegram.h"
+#include "telegram/telegram.h"
 #include "xlsx/workbook.h"
 #include "xlsx/write_error.h"
 
@@ -163,11 +163,11 @@ void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,
     const std::size_t total_file = pdfs.size();
     if (total_file == 0) {
         catat_log("Tidak ada file PDF di folder tersebut.", "WARN");
-        services::kirim_telegram("⚠️ Rekap Gagal: Tidak ada file PDF di folder yang dipilih.");
+        telegram::kirim_telegram("⚠️ Rekap Gagal: Tidak ada file PDF di folder yang dipilih.");
         return finish(callback_finish);
     }
 
-    services::kirim_telegram(telegram_start_text(kind, total_file));
+    telegram::kirim_telegram(telegram_start_text(kind, total_file));
 
     std::vector<RecapRecord> hasil_rekap;
     std::size_t sukses = 0, gagal = 0;
@@ -194,7 +194,7 @@ void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,
         const auto& folder_download = config::settings().FOLDER_DOWNLOAD;
         const std::string nama_output = save_workbook(kind, recap_workbook(kind, hasil_rekap), folder_download);
         catat_log("BERHASIL! Disimpan ke: " + nama_output, "DONE");
-        services::kirim_telegram(telegram_done_text(kind, sukses, gagal, nama_output));
+        telegram::kirim_telegram(telegram_done_text(kind, sukses, gagal, nama_output));
         open_quietly(folder_download / nama_output);
     } else {
         catat_log("Tidak ada data yang berhasil diekstrak.", "WARN");

@@ -8,7 +8,6 @@
 #include "platform/seam.h"
 #include "services/credit_templates.h"
 #include "services/log.h"
-#include "services/telegram_api.h"
 #include "services/user_settings.h"
 #include "services/white_space.h"
 #include "shell/asset_path.h"
@@ -17,6 +16,7 @@
 #include "shell/shell_constants.h"
 #include "shell/support_chat_link.h"
 #include "shell/telegram_failure_text.h"
+#include "telegram/telegram_api.h"
 #include "xlsx/workbook_reader.h"
 
 namespace pellum::shell {
@@ -160,7 +160,7 @@ Json PellumDesktopAPI::test_telegram(const std::optional<std::string>& token, co
         const Json body{{"chat_id", cid},
                         {"text", "🔔 Test Notifikasi dari " + std::string(APP_NAME) + " (Web-Desktop) Berhasil!"}};
         const auto response =
-            net::resilient_request("POST", services::bot_method_url(tok, "sendMessage"), {}, body, net::Timeout(8, 12));
+            net::resilient_request("POST", telegram::bot_method_url(tok, "sendMessage"), {}, body, net::Timeout(8, 12));
         if (response.status_code == 200)
             return Json{{"success", true}, {"message", "✅ Pesan uji coba berhasil terkirim ke Telegram!"}};
         return Json{{"success", false},
@@ -179,7 +179,7 @@ Json PellumDesktopAPI::save_telegram(const std::optional<std::string>& token, co
     if (!saved) return Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}};
     services::catat_log("Pengaturan Telegram diperbarui (Terenkripsi DPAPI).", "SECURE");
 
-    auto next = std::make_shared<services::TelegramRemote>([weak = weak_from_this()] {
+    auto next = std::make_shared<telegram::TelegramRemote>([weak = weak_from_this()] {
         if (auto self = weak.lock()) self->force_shutdown();
     });
     if (const auto previous = telegram_remote.exchange(next)) previous->set_active(false);

@@ -98,7 +98,7 @@ void PellumDesktopAPI::_on_post_start_setup() {
                             " (Web-Desktop Edition)",
                         "INIT");
     if (!telegram_remote.get()) {
-        auto remote = std::make_shared<services::TelegramRemote>([weak = weak_from_this()] {
+        auto remote = std::make_shared<telegram::TelegramRemote>([weak = weak_from_this()] {
             if (auto self = weak.lock()) self->force_shutdown();
         });
         telegram_remote.set(remote);

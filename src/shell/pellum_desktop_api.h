@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/telegram_remote.h"
 #include "shell/guarded.h"
 #include "shell/mission_entries.h"
 #include "shell/web_window.h"
+#include "telegram/telegram_remote.h"
 
 namespace pellum::shell {
 
@@ -79,7 +79,7 @@ public:
     std::atomic<bool> is_mission_running{false};
     Guarded<std::optional<std::string>> file_faktur;
     Guarded<std::optional<std::string>> file_dok;
-    Guarded<std::shared_ptr<services::TelegramRemote>> telegram_remote;
+    Guarded<std::shared_ptr<telegram::TelegramRemote>> telegram_remote;
     std::mutex _eval_lock;
     std::atomic<bool> is_updating{false};
     Guarded<Json> update_info;

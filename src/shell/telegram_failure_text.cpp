@@ -3,7 +3,7 @@
 #include "config/settings.h"
 #include "http/url.h"
 #include "net/network_error_text.h"
-#include "services/telegram_api.h"
+#include "telegram/telegram_api.h"
 
 namespace pellum::shell {
 
@@ -11,8 +11,8 @@ std::string telegram_failure_text(const std::exception& failure, const std::stri
     const auto host = http::host_of(config::settings().TELEGRAM_API_BASE);
     // Masked before the explanation shortens the text: a token cut in two would
     // no longer match the mask.
-    const auto masked = services::mask_token(failure.what(), token);
-    return services::mask_token(net::format_network_error_text(masked, host), token);
+    const auto masked = telegram::mask_token(failure.what(), token);
+    return telegram::mask_token(net::format_network_error_text(masked, host), token);
 }
 
 }  // namespace pellum::shell

@@ -1,12 +1,12 @@
-#include "services/telegram.h"
+#include "telegram/telegram.h"
 
 #include <gtest/gtest.h>
 
-#include "services/telegram_api.h"
-#include "services/telegram_command.h"
+#include "telegram/telegram_api.h"
+#include "telegram/telegram_command.h"
 #include "telegram_fixture.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 namespace {
 
 using namespace std::chrono_literals;
@@ -76,4 +76,4 @@ TEST(TelegramMask, EveryCopyOfTheTokenPlainOrEncodedIsMasked) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::telegram

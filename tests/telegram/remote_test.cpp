@@ -1,4 +1,4 @@
-#include "services/telegram_remote.h"
+#include "telegram/telegram_remote.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "services/user_settings.h"
 #include "telegram_fixture.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 namespace {
 
 using namespace std::chrono_literals;
@@ -182,7 +182,7 @@ TEST_F(Remote, ApiErrorsAndBrokenUpdatesAreLoggedWithTheTokenMasked) {
 
 TEST_F(Remote, AnUnreachableApiIsLoggedWithoutTheToken) {
     // A port where nothing listens stands for Telegram out of reach.
-    ASSERT_TRUE(simpan_config_telegram(api.token(), "5550001"));
+    ASSERT_TRUE(services::simpan_config_telegram(api.token(), "5550001"));
     config::Settings s = config::settings();
     s.TELEGRAM_API_BASE = "http://127.0.0.1:1";
     config::install_settings(s);
@@ -228,4 +228,4 @@ TEST_F(Remote, ReplacedListenerStopsPolling) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::telegram

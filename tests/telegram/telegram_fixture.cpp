@@ -113,7 +113,7 @@ void TelegramTest::configure(const std::string& chat_id) {
     ASSERT_TRUE(services::simpan_config_telegram(api.token(), chat_id));
 }
 
-void TelegramTest::stop_listening(services::TelegramRemote& remote) {
+void TelegramTest::stop_listening(telegram::TelegramRemote& remote) {
     remote.set_active(false);
     // The open poll ends within the fake's hold; after it the loop returns.
     size_t seen = api.requests().size();

@@ -15,7 +15,7 @@
 #include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/seam.h"
-#include "services/telegram_remote.h"
+#include "telegram/telegram_remote.h"
 #include "temp_folder.h"
 
 namespace pellum::test {
@@ -45,7 +45,7 @@ protected:
     // Stores the fake's token and `chat_id` through the settings functions.
     void configure(const std::string& chat_id = "  5550001 ");
     // Ends a listener and waits until it polls no more.
-    void stop_listening(services::TelegramRemote& remote);
+    void stop_listening(telegram::TelegramRemote& remote);
 
     std::vector<std::string> log_lines() const;
     bool wait_for_log(const std::string& part, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;

@@ -1,9 +1,9 @@
-#include "services/telegram_api.h"
+#include "telegram/telegram_api.h"
 
 #include "config/settings.h"
 #include "http/url.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 namespace {
 
 constexpr std::string_view kTokenMask = "[TOKEN]";
@@ -51,4 +51,4 @@ std::string mask_token(std::string text, std::string_view token) {
     return text;
 }
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

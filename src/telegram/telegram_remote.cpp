@@ -1,4 +1,4 @@
-#include "services/telegram_remote.h"
+#include "telegram/telegram_remote.h"
 
 #include <chrono>
 #include <string>
@@ -15,12 +15,12 @@
 #include "platform/seam.h"
 #include "services/log.h"
 #include "services/sleep_control.h"
-#include "services/telegram_api.h"
-#include "services/telegram_command.h"
 #include "services/user_settings.h"
 #include "services/white_space.h"
+#include "telegram/telegram_api.h"
+#include "telegram/telegram_command.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 namespace {
 
 using namespace std::chrono_literals;
@@ -47,7 +47,7 @@ public:
     Listener(std::shared_ptr<std::atomic<bool>> active, std::string token, std::string chat_id)
         : active_(std::move(active)),
           token_(std::move(token)),
-          chat_id_(trim_white_space(chat_id)),
+          chat_id_(services::trim_white_space(chat_id)),
           poll_url_(bot_method_url(token_, "getUpdates")) {}
 
     // The webhook request and setting aside what waited while no listener ran.
@@ -66,7 +66,7 @@ public:
 private:
     enum class Outcome { go_on, stopped };
 
-    void log(const std::string& text, const char* level) { catat_log(mask_token(text, token_), level); }
+    void log(const std::string& text, const char* level) { services::catat_log(mask_token(text, token_), level); }
 
     // offset=-1 answers only the newest update; polling from the one after it
     // confirms it and everything before. Should that fail, messages older than
@@ -114,7 +114,7 @@ private:
         if (!update.contains("message") || !update["message"].is_object() || !update["message"].contains("text"))
             return Outcome::go_on;
         const json& message = update["message"];
-        const std::string sender(trim_white_space(id_text(message.at("chat").at("id"))));
+        const std::string sender(services::trim_white_space(id_text(message.at("chat").at("id"))));
         const std::string command = command_text(message.at("text").get<std::string>());
 
         if (sender != chat_id_) {
@@ -156,7 +156,7 @@ private:
             (void)client_.send(bot_get_request(poll_url_ + "?offset=" + std::to_string(last_update_id_ + 1), kShortTimeout));
         } catch (...) {
         }
-        izinkan_sleep();
+        services::izinkan_sleep();
         try {
             platform::use<platform::Processes>().end_all_started("chromedriver");
         } catch (...) {
@@ -187,30 +187,30 @@ bool TelegramRemote::listening() const { return listening_->load(); }
 
 void TelegramRemote::start() {
     active_->store(true);
-    const TelegramSettings s = baca_config_telegram();
+    const services::TelegramSettings s = services::baca_config_telegram();
     if (!s.configured()) {
-        catat_log("Remote Telegram NONAKTIF (Token belum diset).", "SYS");
+        services::catat_log("Remote Telegram NONAKTIF (Token belum diset).", "SYS");
         return;
     }
     try {
         auto listener = std::make_shared<Listener>(active_, s.token, s.chat_id);
         listener->prepare();
-        catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
+        services::catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
         listening_->store(true);
         std::thread([listener, token = s.token, listening = listening_] {
             try {
                 listener->run();
             } catch (const std::exception& e) {
-                catat_log(mask_token(std::string("Telegram Listener berhenti: ") + e.what(), token), "ERR");
+                services::catat_log(mask_token(std::string("Telegram Listener berhenti: ") + e.what(), token), "ERR");
             } catch (...) {
-                catat_log("Telegram Listener berhenti.", "ERR");
+                services::catat_log("Telegram Listener berhenti.", "ERR");
             }
             listening->store(false);
         }).detach();
     } catch (const std::exception& e) {
         listening_->store(false);
-        catat_log(mask_token(std::string("Remote Telegram gagal dimulai: ") + e.what(), s.token), "ERR");
+        services::catat_log(mask_token(std::string("Remote Telegram gagal dimulai: ") + e.what(), s.token), "ERR");
     }
 }
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

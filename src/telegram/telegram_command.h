@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace pellum::services {
+namespace pellum::telegram {
 
 enum class RemoteCommand { stop, status, none };
 
@@ -13,4 +13,4 @@ std::string command_text(std::string_view message_text);
 // What an exact command asks for; anything else (a bot name after it, no slash) is none.
 RemoteCommand remote_command(std::string_view command);
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-namespace pellum::services {
+namespace pellum::telegram {
 
 // Sends "🤖 *PELLUM OPS*\n\n" + pesan to the configured chat on a thread of its own.
 void kirim_telegram(std::string_view pesan);
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

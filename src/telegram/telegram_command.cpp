@@ -1,13 +1,13 @@
-#include "services/telegram_command.h"
+#include "telegram/telegram_command.h"
 
 #include <cctype>
 
 #include "services/white_space.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 
 std::string command_text(std::string_view message_text) {
-    std::string command(trim_white_space(message_text));
+    std::string command(services::trim_white_space(message_text));
     for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return command;
 }
@@ -18,4 +18,4 @@ RemoteCommand remote_command(std::string_view command) {
     return RemoteCommand::none;
 }
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

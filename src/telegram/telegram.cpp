@@ -1,12 +1,12 @@
-#include "services/telegram.h"
+#include "telegram/telegram.h"
 
 #include <thread>
 
 #include "http/client.h"
-#include "services/telegram_api.h"
 #include "services/user_settings.h"
+#include "telegram/telegram_api.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 namespace {
 
 constexpr std::string_view kHeader = "🤖 *PELLUM OPS*\n\n";
@@ -16,7 +16,7 @@ constexpr std::chrono::seconds kSendTimeout{10};
 
 void kirim_telegram(std::string_view pesan) {
     try {
-        const TelegramSettings s = baca_config_telegram();
+        const services::TelegramSettings s = services::baca_config_telegram();
         if (!s.configured()) return;
         http::Request request = send_message_request(s.token, s.chat_id, std::string(kHeader) + std::string(pesan), kSendTimeout);
         // Best effort: the answer is never looked at and a failure is never told.
@@ -30,4 +30,4 @@ void kirim_telegram(std::string_view pesan) {
     }
 }
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace pellum::services {
+namespace pellum::telegram {
 
 class TelegramRemote {
 public:
@@ -38,4 +38,4 @@ private:
     std::shared_ptr<std::atomic<bool>> listening_;
 };
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram

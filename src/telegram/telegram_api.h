@@ -8,7 +8,7 @@
 
 #include "http/request.h"
 
-namespace pellum::services {
+namespace pellum::telegram {
 
 // TELEGRAM_API_BASE + "/bot" + token + "/" + method.
 std::string bot_method_url(std::string_view token, std::string_view method);
@@ -23,4 +23,4 @@ http::Request bot_get_request(std::string url, std::chrono::milliseconds timeout
 // `text` with every copy of the token, plain or percent-encoded, replaced by a mask.
 std::string mask_token(std::string text, std::string_view token);
 
-}  // namespace pellum::services
+}  // namespace pellum::telegram
