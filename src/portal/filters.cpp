@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "portal/value_entry.h"
 #include "portal/xpath_text.h"
+#include "webdriver/errors.h"
 #include "webdriver/keys.h"
 
 namespace pellum::portal {
@@ -76,6 +77,8 @@ void atur_filter_masa_download(BrowserSession& driver, BrowserWait& wait, std::s
             driver.execute(kScrollToCentre, {item});
             pause_seconds(0.2);
             klik_script(driver, item);
+        } catch (const webdriver::InvalidSelectorError&) {
+            throw;  // our expression is broken, which must not pass for a month not offered
         } catch (const std::exception&) {
         }
     }

@@ -19,7 +19,8 @@ void force_select_all_months(BrowserSession& driver, BrowserWait& wait, std::str
 
 // Opens the multi-choice filter `element_id` and clicks the item of each month
 // in turn; an item already ticked is unticked by its click, so callers clear
-// the filter first. A month the list does not offer, or an empty one, is skipped.
+// the filter first. A month the list does not offer, or an empty one, is skipped;
+// an item expression the browser cannot parse raises InvalidSelectorError.
 void atur_filter_masa_download(BrowserSession& driver, BrowserWait& wait, std::string_view element_id,
                                const std::vector<std::string>& list_masa);
 

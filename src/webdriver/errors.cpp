@@ -38,6 +38,7 @@ void throw_error_reply(const nlohmann::json& value, long http_status) {
     if (code == "element not interactable") throw NotInteractableError(code, message);
     if (code == "session not created") throw SessionNotCreatedError(code, message);
     if (code == "javascript error") throw ScriptError(code, message);
+    if (code == "invalid selector") throw InvalidSelectorError(code, message);
     if (code == "invalid session id") throw InvalidSessionError(code, message);
     if (code == "no such window") throw NoSuchWindowError(code, message);
     if (names_lost_browser(message)) throw SessionGoneError(code, message);

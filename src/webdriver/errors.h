@@ -27,6 +27,8 @@ class ClickInterceptedError : public WebDriverError { using WebDriverError::WebD
 class NotInteractableError : public WebDriverError { using WebDriverError::WebDriverError; };
 class SessionNotCreatedError : public WebDriverError { using WebDriverError::WebDriverError; };
 class ScriptError : public WebDriverError { using WebDriverError::WebDriverError; };
+// An expression the browser cannot parse: a fault of the caller, never "not found".
+class InvalidSelectorError : public WebDriverError { using WebDriverError::WebDriverError; };
 
 // The browser or its driver is gone: no later command of the session can work.
 class SessionGoneError : public WebDriverError { using WebDriverError::WebDriverError; };

@@ -33,6 +33,7 @@ TEST(ErrorReply, EachCodeBecomesItsType) {
     EXPECT_TRUE(raises<NotInteractableError>(reply("element not interactable")));
     EXPECT_TRUE(raises<SessionNotCreatedError>(reply("session not created")));
     EXPECT_TRUE(raises<ScriptError>(reply("javascript error")));
+    EXPECT_TRUE(raises<InvalidSelectorError>(reply("invalid selector")));
     EXPECT_TRUE(raises<InvalidSessionError>(reply("invalid session id")));
     EXPECT_TRUE(raises<NoSuchWindowError>(reply("no such window")));
     EXPECT_TRUE(raises<SessionGoneError>(reply("no such window")));
