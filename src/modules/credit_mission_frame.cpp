@@ -8,6 +8,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/credit_number.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "portal/browser_startup.h"
@@ -79,8 +80,17 @@ bool open_detail(const CreditPage& page, BrowserSession& driver, BrowserWait& wa
 void check_detail_number(BrowserSession& driver, const CreditPage& page, const std::string& nomor) {
     const auto shown = driver.find(By::xpath(page.detail_field_xpath)).property("value");
     const std::string number = shown.is_string() ? trimmed(shown.get<std::string>()) : std::string();
-    if (number.find(nomor) == std::string::npos)
+    if (number.empty()) throw std::runtime_error("Detail yang terbuka tanpa nomor, bukan " + nomor);
+    if (!same_number(nomor, number))
         throw std::runtime_error("Detail yang terbuka bernomor " + number + ", bukan " + nomor);
+}
+
+// Every row starts from the list: Back from the page the row left open, then
+// the list's address when Back did not get there.
+void return_to_list(BrowserSession& driver, const std::string& url) {
+    if (driver.current_url() == url) return;
+    driver.back();
+    portal::navigasi_paksa(driver, url);
 }
 
 bool click_action(BrowserSession& driver, BrowserWait& wait, bool is_uncredit) {
@@ -118,6 +128,7 @@ bool process_row(const CreditPage& page, BrowserSession& driver, BrowserWait& wa
     if (!open_detail(page, driver, wait, nomor, state)) {
         if (!page.detail_failure_text.empty()) throw std::runtime_error(page.detail_failure_text);
         services::catat_log("Gagal masuk detail.", "RETRY");
+        return_to_list(driver, page.url);
         return false;
     }
     platform::pause_seconds(0.5);
@@ -129,10 +140,20 @@ bool process_row(const CreditPage& page, BrowserSession& driver, BrowserWait& wa
     portal::ubah_masa_label(driver, wait, page.label_masa_xpath, sheet.cell(row, "MasaTujuan"));
 
     const bool is_uncredit = lower_case(sheet.cell(row, "Aksi")).find("tidak") != std::string::npos;
-    const bool berhasil_klik_aksi = click_action(driver, wait, is_uncredit);
-    if (!berhasil_klik_aksi) services::catat_log("Gagal Klik Tombol Aksi", "WARN");
-    portal::handle_popup_dan_back(driver);
-    return berhasil_klik_aksi;
+    portal::set_notices_aside(driver);
+    if (!click_action(driver, wait, is_uncredit)) {
+        services::catat_log("Gagal Klik Tombol Aksi", "WARN");
+        portal::handle_popup_dan_back(driver);
+        return false;
+    }
+    // Only what the portal said it accepted counts.
+    const auto answer = portal::handle_popup_dan_back(driver, wait);
+    if (answer.accepted) return true;
+    services::catat_log(
+        "Err " + nomor + ": " + (answer.notice.empty() ? "Tidak ada notifikasi berhasil dari portal" : answer.notice),
+        "ERR");
+    portal::navigasi_paksa(driver, page.url);
+    return false;
 }
 
 void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<BrowserSession>& driver) {
@@ -160,6 +181,11 @@ void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<
         const int n = row + 1;
         services::catat_log("Item " + std::to_string(n) + "/" + std::to_string(total_data) + ": " + nomor, "PROC");
         config::set_progress_text(page.progress(n, total_data, nomor));
+        // A blank number would filter nothing and credit the list's first row.
+        if (is_empty_cell(nomor)) {
+            services::catat_log("NomorFaktur kosong, baris dilewati.", "SKIP");
+            continue;
+        }
         RowState state;
         try {
             if (process_row(page, *driver, wait, sheet, row, nomor, state)) ++sukses_count;
@@ -172,6 +198,7 @@ void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<
             else
                 driver->refresh();
             platform::pause_seconds(3);
+            portal::navigasi_paksa(*driver, page.url);
         }
     }
     services::catat_log(page.done_line, "DONE");

@@ -1,19 +1,14 @@
 #include "modules/credit_process.h"
 
 #include "config/settings.h"
+#include "modules/credit_filters.h"
 #include "modules/credit_mission_frame.h"
-#include "modules/session_guard.h"
-#include "platform/clock.h"
-#include "portal/filters.h"
-#include "portal/navigation.h"
-#include "portal/value_entry.h"
-#include "portal/xpath_text.h"
+#include "modules/credit_number.h"
 
 namespace pellum::modules::credit_process {
 namespace {
 
 using portal::BrowserSession;
-using portal::BrowserWait;
 using portal::By;
 
 std::optional<portal::Element> first_found(BrowserSession& driver, const std::vector<std::string>& xpaths) {
@@ -22,46 +17,6 @@ std::optional<portal::Element> first_found(BrowserSession& driver, const std::ve
         if (!found.empty()) return found.front();
     }
     return std::nullopt;
-}
-
-void set_year_filter(BrowserSession& driver, BrowserWait& wait, const std::string& xpath, const std::string& tahun) {
-    portal::inject_value(driver, wait.until_present(By::xpath(xpath)), tahun);
-}
-
-std::string upper_case(std::string text) {
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-void enter_invoice_filters(BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet, int row,
-                           const std::string& nofa) {
-    const std::string masa_asal = trimmed(sheet.cell(row, "MasaAsal"));
-    portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterTaxInvoiceNumber']//input", nofa);
-    guarded([&] {
-        set_year_filter(driver, wait, "//*[@id='filterTaxInvoiceYear']//input", trimmed(sheet.cell(row, "TahunAsal")));
-    });
-    guarded([&] {
-        const auto status = driver.find(By::xpath("//*[@id='filterTaxInvoiceStatus']//div[contains(@class, 'p-dropdown')]"));
-        if (upper_case(status.text()).find("APPROVED") != std::string::npos) return;
-        status.click();
-        platform::pause_seconds(0.5);
-        wait.until_clickable(By::xpath("//li[contains(., 'APPROVED')]")).click();
-    });
-    portal::force_select_all_months(driver, wait, "filterTaxInvoicePeriod");
-    if (!is_empty_cell(masa_asal)) portal::atur_filter_masa_download(driver, wait, "filterTaxInvoicePeriod", {masa_asal});
-}
-
-void enter_document_filters(BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet, int row,
-                            const std::string& nodok) {
-    portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterDocumentNumber']//input", nodok);
-    guarded([&] { set_year_filter(driver, wait, "//*[@id='filterYear']//input", sheet.cell(row, "TahunAsal")); });
-    portal::pilih_satu_bulan_spesifik(driver, wait, "filterPeriod", sheet.cell(row, "MasaAsal"));
-    portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterSDInvoiceStatus']//input", "APPROVED");
-}
-
-std::string row_of(const std::string& nomor) {
-    return "//tr[.//td[contains(., " + portal::xpath_literal(nomor) + ")]]";
 }
 
 CreditPage invoice_page() {
@@ -79,7 +34,7 @@ CreditPage invoice_page() {
     p.not_found_text = "Data not found.";
     p.edit_button = [](BrowserSession& driver, const std::string& nofa) {
         const std::string button = "//button[contains(@class, 'pi-pencil') or .//span[contains(@class, 'pi-pencil')]]";
-        return first_found(driver, {row_of(nofa) + button, "//tbody/tr[1]" + button});
+        return first_found(driver, {xpath_row_with_number(nofa) + button, "//tbody/tr[1]" + button});
     };
     p.detail_field_xpath = "//*[@id='TaxInvoiceNumber']";
     p.detail_retry_text = "Gagal load detail (Timeout). Retry...";
@@ -107,8 +62,8 @@ CreditPage document_page() {
     p.not_found_text = "Data Not Found";
     p.pause_when_rows_shown = true;
     p.edit_button = [](BrowserSession& driver, const std::string& nodok) {
-        return first_found(driver, {row_of(nodok) + "//button[.//span[contains(@class, 'pi-pencil')]]",
-                                    row_of(nodok) + "//span[contains(@class, 'pi-pencil')]",
+        return first_found(driver, {xpath_row_with_number(nodok) + "//button[.//span[contains(@class, 'pi-pencil')]]",
+                                    xpath_row_with_number(nodok) + "//span[contains(@class, 'pi-pencil')]",
                                     "//tbody/tr[1]//button[.//span[contains(@class, 'pi-pencil')]]"});
     };
     p.waits_without_edit_button = true;

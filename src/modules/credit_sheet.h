@@ -20,6 +20,7 @@ public:
     // The cell of data row `row` (from 0) in `column`, as read. A column the
     // sheet lacks raises "Kolom '<column>' tidak ada di file Excel".
     std::string cell(int row, std::string_view column) const;
+    bool has_column(std::string_view column) const { return table_.find_column(column).has_value(); }
 
 private:
     xlsx::Table table_;
