@@ -43,30 +43,39 @@ std::string lower_ascii(std::string text) {
     return text;
 }
 
-// The texts of the displayed notices not set aside, each on one line.
-std::vector<std::string> new_notices(BrowserSession& driver) {
-    const auto texts = driver.execute(std::string("var old = window.__pellumOldNotices || new WeakSet();"
-                                                  "return Array.from(") +
-                                      kNotices +
-                                      ").filter(function (e) { return !old.has(e) && e.getClientRects().length > 0; })"
-                                      ".map(function (e) { return e.innerText.replace(/\\s+/g, ' ').trim(); });");
-    std::vector<std::string> out;
-    for (const auto& t : texts)
-        if (t.is_string() && !t.get<std::string>().empty()) out.push_back(t.get<std::string>());
+struct Notice {
+    std::string whole;    // what the answer is told by
+    std::string message;  // what the log shows: the content, without header and buttons
+};
+
+// The displayed notices not set aside, each text on one line.
+std::vector<Notice> new_notices(BrowserSession& driver) {
+    const auto found = driver.execute(
+        std::string("var old = window.__pellumOldNotices || new WeakSet();"
+                    "function line(e) { return e ? e.innerText.replace(/\\s+/g, ' ').trim() : ''; }"
+                    "return Array.from(") +
+        kNotices +
+        ").filter(function (e) { return !old.has(e) && e.getClientRects().length > 0; })"
+        ".map(function (e) { return [line(e), line(e.querySelector('.p-dialog-content, .p-toast-message-text'))]; });");
+    std::vector<Notice> out;
+    for (const auto& n : found) {
+        Notice notice{n.at(0).get<std::string>(), n.at(1).get<std::string>()};
+        if (notice.message.empty()) notice.message = notice.whole;
+        if (!notice.whole.empty()) out.push_back(std::move(notice));
+    }
     return out;
 }
 
-std::optional<PortalAnswer> telling_answer(const std::vector<std::string>& notices) {
-    for (const auto& text : notices) {
-        const std::string lower = lower_ascii(text);
-        if (lower.find("gagal") != std::string::npos || lower.find("failed") != std::string::npos)
-            return PortalAnswer{false, text};
-    }
-    for (const auto& text : notices) {
-        const std::string lower = lower_ascii(text);
-        if (lower.find("berhasil") != std::string::npos || lower.find("success") != std::string::npos)
-            return PortalAnswer{true, text};
-    }
+bool says(const Notice& notice, const char* word_a, const char* word_b) {
+    const std::string lower = lower_ascii(notice.whole);
+    return lower.find(word_a) != std::string::npos || lower.find(word_b) != std::string::npos;
+}
+
+std::optional<PortalAnswer> telling_answer(const std::vector<Notice>& notices) {
+    for (const auto& n : notices)
+        if (says(n, "gagal", "failed")) return PortalAnswer{false, n.message};
+    for (const auto& n : notices)
+        if (says(n, "berhasil", "success")) return PortalAnswer{true, n.message};
     return std::nullopt;
 }
 
@@ -77,7 +86,7 @@ PortalAnswer read_answer(BrowserSession& driver, BrowserWait& wait) {
     }
     try {
         const auto notices = new_notices(driver);
-        if (!notices.empty()) return {false, notices.front()};
+        if (!notices.empty()) return {false, notices.front().message};
     } catch (const std::exception&) {
     }
     return {};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <chrono>
 #include <thread>
 
 #include "config/progress_text.h"
@@ -132,11 +133,23 @@ protected:
             texts.push_back(json::parse(request.body).value("text", ""));
         return texts;
     }
-    bool wait_for_messages(std::size_t count) {
-        return telegram_.wait_until([&](const auto& requests) {
-            return std::count_if(requests.begin(), requests.end(),
-                                 [](const auto& r) { return r.bot_method == "sendMessage"; }) >= static_cast<long>(count);
-        });
+    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return telegram_.wait_until(
+            [&](const auto& requests) {
+                return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+                           return r.bot_method == "sendMessage";
+                       }) >= static_cast<long>(count);
+            },
+            limit);
+    }
+    std::vector<std::string> numbers_of(const std::string& event) {
+        std::vector<std::string> out;
+        for (const auto& e : portal_.events(event)) out.push_back(e.value("number", ""));
+        return out;
+    }
+    void forget_log() {
+        std::lock_guard lock(log_mutex_);
+        log_.clear();
     }
 
     test::TestSettings settings_;
@@ -217,8 +230,8 @@ TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
     EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
     EXPECT_TRUE(credits().empty());
     EXPECT_EQ(callbacks_, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
+    ASSERT_TRUE(wait_for_messages(1));
+    EXPECT_FALSE(wait_for_messages(2, std::chrono::seconds(2)));  // the start notice only
 }
 
 TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
@@ -336,6 +349,116 @@ TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
     EXPECT_EQ(list_loads("/e-invoice-portal/id-ID/special-input-tax"), 2u);  // Back to the list still follows
     ASSERT_TRUE(wait_for_messages(2));
     EXPECT_NE(telegram_texts().back().find("(0/1 data dieksekusi)."), std::string::npos);
+}
+
+// Each workbook number credits its own record only: a prefix or a part of a
+// listed number is another record, and a blank number filters nothing.
+TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
+    portal_.set_state({{"input_tax",
+                        {{"fill_after_ms", 100},
+                         {"data", {invoice("04024030001009295", "Maret"), invoice("0400250001", "Maret"),
+                                   invoice("PIB24030001335", "Maret")}}}}});
+    const auto path = workbook({{"04024030001", "", "2025", "Mei", "", "Kredit"},
+                                {"   ", "", "2025", "Mei", "", "Kredit"},
+                                {"0400-250.001", "", "2025", "Mei", "", "Kredit"},
+                                {"PIB240300", "", "2025", "Mei", "", "Kredit"},
+                                {"04024030001009295", "", "2025", "Mei", "", "Kredit"}});
+    run(Mission::invoices, path);
+
+    EXPECT_EQ(numbers_of("credit"), (std::vector<std::string>{"0400250001", "04024030001009295"}));
+    EXPECT_EQ(lines_at("ERR"),
+              (std::vector<std::string>{
+                  "Err 04024030001: Detail yang terbuka bernomor 04024030001009295, bukan 04024030001",
+                  "Err PIB240300: Detail yang terbuka bernomor PIB24030001335, bukan PIB240300"}));
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"NomorFaktur kosong, baris dilewati."});
+    EXPECT_EQ(portal_.events("search").size(), 4u);  // the blank row typed nothing
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_NE(telegram_texts().back().find("(2/5 data dieksekusi)."), std::string::npos);
+}
+
+TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
+    portal_.set_state({{"special_input_tax",
+                        {{"fill_after_ms", 100},
+                         {"data", {invoice("DOK-10", "Maret"), invoice("DOK-1", "Maret")}}}}});
+    const auto path = workbook({{"DOK-1", "Maret", "2025", "Mei", "", "Kredit"},
+                                {"dok 10", "Maret", "2025", "Mei", "", "Kredit"},
+                                {"DOK", "Maret", "2025", "Mei", "", "Kredit"},
+                                {"", "Maret", "2025", "Mei", "", "Kredit"}});
+    run(Mission::documents, path);
+
+    EXPECT_EQ(numbers_of("credit"), (std::vector<std::string>{"DOK-1", "DOK-10"}));
+    EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err DOK: Detail yang terbuka bernomor DOK-10, bukan DOK"});
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"NomorFaktur kosong, baris dilewati."});
+}
+
+TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords) {
+    portal_.set_state({{"input_tax",
+                        {{"fill_after_ms", 100},
+                         {"refuse", {"0400250002"}},
+                         {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret"),
+                                   invoice("0400250003", "Maret")}}}},
+                       {"faults", {{"/fake/credit/0400250003", {{"status", 500}}}}}});
+    const auto path = workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"},
+                                {"0400250002", "", "2025", "Mei", "", "Kredit"},
+                                {"0400250003", "", "2025", "Mei", "", "Kredit"}});
+    run(Mission::invoices, path);
+
+    EXPECT_EQ(numbers_of("credit"), std::vector<std::string>{"0400250001"});
+    EXPECT_EQ(numbers_of("refused"), std::vector<std::string>{"0400250002"});
+    EXPECT_EQ(numbers_of("credit_failed"), std::vector<std::string>{"0400250003"});
+    EXPECT_EQ(lines_at("ERR"), (std::vector<std::string>{"Err 0400250002: Gagal menyimpan: faktur sudah dikreditkan",
+                                                         "Err 0400250003: Tidak ada notifikasi berhasil dari portal"}));
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_NE(telegram_texts().back().find("(1/3 data dieksekusi)."), std::string::npos);
+}
+
+// A document whose form stays blank leaves the browser on its detail page; the
+// next row must start from the list again.
+TEST_F(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
+    portal_.set_state({{"special_input_tax",
+                        {{"fill_after_ms", 100},
+                         {"detail_blank", {"DOK-001"}},
+                         {"data", {invoice("DOK-001", "April"), invoice("DOK-002", "April")}}}}});
+    const auto path = workbook({{"DOK-001", "April", "2025", "Mei", "", "Kredit"},
+                                {"DOK-002", "April", "2025", "Mei", "", "Kredit"}});
+    run(Mission::documents, path);
+
+    EXPECT_EQ(lines_at("RETRY"), std::vector<std::string>{"Gagal masuk detail."});
+    EXPECT_EQ(numbers_of("credit"), std::vector<std::string>{"DOK-002"});
+    EXPECT_TRUE(lines_at("SKIP").empty());
+}
+
+// A click on a period option that misses leaves the filter as it was: it is set
+// once more, and a filter that still does not hold fails the row before the search.
+TEST_F(CreditMission, APeriodFilterThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
+    struct Case {
+        const char* name;
+        Mission mission;
+        const char* key;
+        int clicks_lost;
+        bool credited;
+    };
+    const Case cases[] = {
+        {"invoices, one click lost", Mission::invoices, "input_tax", 1, true},
+        {"invoices, two clicks lost", Mission::invoices, "input_tax", 2, false},
+        {"documents, one click lost", Mission::documents, "special_input_tax", 1, true},
+        {"documents, two clicks lost", Mission::documents, "special_input_tax", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal_.set_state({{c.key,
+                            {{"fill_after_ms", 100},
+                             {"period_clicks_lost", c.clicks_lost},
+                             {"data", {invoice("0400250001", "Maret")}}}}});
+        portal_.clear_events();
+        forget_log();
+        run(c.mission, workbook({{"0400250001", "Maret", "2025", "Mei", "", "Kredit"}}));
+
+        EXPECT_EQ(numbers_of("credit").size(), c.credited ? 1u : 0u);
+        EXPECT_EQ(portal_.events("search").size(), c.credited ? 1u : 0u);
+        EXPECT_EQ(lines_at("ERR"), c.credited ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"Err 0400250001: Filter Masa tidak terpasang: Maret"});
+    }
 }
 
 }  // namespace

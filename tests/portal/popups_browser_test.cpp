@@ -53,10 +53,47 @@ TEST_F(PopupTest, NoPopUpAtAllStillGoesBackAfterTheThreePauses) {
     EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
 }
 
+TEST_F(PopupTest, TheAnswerIsTheNoticeReadBeforeItIsClosed) {
+    using nlohmann::json;
+    // A pop-up confirmed with "Ya" whose notice says `message`.
+    const auto confirmed = [](const char* message) {
+        return json{{"open", true},
+                    {"buttons", {{{"label", "Ya"}}}},
+                    {"notice", {{"message", message}, {"buttons", {{{"label", "OK"}}}}}}};
+    };
+    struct Case {
+        const char* name;
+        json popup;
+        bool accepted;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"success", confirmed("Data berhasil disimpan"), true, "Data berhasil disimpan"},
+        {"refusal", confirmed("Gagal menyimpan: sudah dikreditkan"), false, "Gagal menyimpan: sudah dikreditkan"},
+        {"a notice that says neither", confirmed("Sedang diproses"), false, "Sedang diproses"},
+        {"no notice at all", {{"open", true}, {"buttons", {{{"label", "ya"}}}}}, false, ""},
+        // the notice of the row before, still on screen when the action was clicked
+        {"a notice set aside", {{"open", true}, {"message", "Data berhasil disimpan"}, {"buttons", {{{"label", "Tutup"}}}}},
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_popup(c.popup);
+        set_notices_aside(browser());
+        BrowserWait wait(browser(), 2);
+        const auto answer = handle_popup_dan_back(browser(), wait);
+        EXPECT_EQ(answer.accepted, c.accepted);
+        EXPECT_EQ(answer.notice, c.notice);
+        EXPECT_EQ(browser().current_url(), settings_.settings().URL_INPUT_TAX);
+    }
+}
+
 TEST_F(PopupTest, NeverFailsWithTheBrowserGone) {
     open_popup({{"open", true}});
     browser().close_window();
     EXPECT_NO_THROW(handle_popup_dan_back(browser()));
+    BrowserWait wait(browser(), 1);
+    EXPECT_FALSE(handle_popup_dan_back(browser(), wait).accepted);
 }
 
 }  // namespace

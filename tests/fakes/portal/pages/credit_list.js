@@ -7,7 +7,11 @@
 // state[<key>]: data, detail_blank (numbers whose form keeps its number field
 // empty), fill_after_ms (when the form's number appears, default 300),
 // ignore_number_filter (the search shows every row whatever the number filter says),
-// no_action_buttons (the form offers neither credit nor un-credit).
+// no_action_buttons (the form offers neither credit nor un-credit), refuse (numbers
+// whose action the portal answers with a "Gagal" notice), period_clicks_lost (how
+// many clicks on a period option do nothing). Every action first requests
+// /fake/credit/<number>: a failing answer (state faults) shows no notice at all.
+// The number filter, like the portal's, ignores letter case and separators.
 (function () {
   'use strict';
   const el = Portal.el, log = Portal.log;
@@ -21,12 +25,13 @@
     return host;
   }
 
-  function invoiceFilters() {
+  function invoiceFilters(cfg) {
     const number = textFilter('filterTaxInvoiceNumber', 'Nomor Faktur');
     const year = textFilter('filterTaxInvoiceYear', 'Tahun');
     const status = Portal.dropdown({ id: 'filterTaxInvoiceStatus', placeholder: 'Pilih Status',
       options: ['CREATED', 'APPROVED', 'REJECTED'] });
-    const period = Filters.multiselectColumnFilter({ id: 'filterTaxInvoicePeriod', options: months, selectionLimit: 2 });
+    const period = Filters.multiselectColumnFilter({ id: 'filterTaxInvoicePeriod', options: months, selectionLimit: 2,
+      clicksLost: cfg.period_clicks_lost });
     const periodValue = period.querySelector('p-multiselect');
     return { cells: [number, year, status, period], read: function () {
       return { number: number.portalValue(), year: year.portalValue(), status: status.portalValue(),
@@ -34,10 +39,10 @@
     } };
   }
 
-  function documentFilters() {
+  function documentFilters(cfg) {
     const number = textFilter('filterDocumentNumber', 'Nomor Dokumen');
     const year = textFilter('filterYear', 'Tahun');
-    const period = Filters.dropdownColumnFilter({ id: 'filterPeriod', options: months });
+    const period = Filters.dropdownColumnFilter({ id: 'filterPeriod', options: months, clicksLost: cfg.period_clicks_lost });
     const status = textFilter('filterSDInvoiceStatus', 'Status');
     return { cells: [number, year, period, status], read: function () {
       const p = period.portalValue();
@@ -46,8 +51,10 @@
     } };
   }
 
+  function key(number) { return number.toLowerCase().replace(/[\s.\-\/]/g, ''); }
+
   function matches(cfg, row, f) {
-    if (f.number && !cfg.ignore_number_filter && row.number.indexOf(f.number) < 0) return false;
+    if (f.number && !cfg.ignore_number_filter && key(row.number).indexOf(key(f.number)) < 0) return false;
     if (f.year && row.year !== f.year) return false;
     if (f.period.length && f.period.indexOf(row.period) < 0) return false;
     if (f.status && (row.status || 'APPROVED') !== f.status) return false;
@@ -55,7 +62,7 @@
   }
 
   function showList(cfg, page) {
-    const filters = page.kind === 'invoice' ? invoiceFilters() : documentFilters();
+    const filters = page.kind === 'invoice' ? invoiceFilters(cfg) : documentFilters(cfg);
     const search = Portal.button(null, 'pi-search');
     const headRow = el('tr', {}, filters.cells.concat([search]).map(function (c) { return el('th', {}, c); }));
     document.getElementById('filters').replaceChildren(
@@ -96,8 +103,17 @@
         Portal.dialog({ header: 'Konfirmasi', message: 'Apakah Anda yakin?', buttons: [{ label: 'Ya' }, { label: 'Batal' }],
           onButton: function (answer) {
             if (answer !== 'Ya') return;
-            log('credit', { number: field.value, action: name, masa: period.portalValue(), tahun: year.value });
-            Portal.dialog({ header: 'Berhasil', message: 'Data berhasil disimpan', buttons: [{ label: 'OK' }] });
+            const record = { number: field.value, action: name, masa: period.portalValue(), tahun: year.value };
+            fetch('/fake/credit/' + encodeURIComponent(number)).then(function (r) {
+              if (!r.ok) { log('credit_failed', record); return; }
+              if ((cfg.refuse || []).indexOf(number) >= 0) {
+                log('refused', record);
+                Portal.dialog({ header: 'Gagal', message: 'Gagal menyimpan: faktur sudah dikreditkan', buttons: [{ label: 'OK' }] });
+                return;
+              }
+              log('credit', record);
+              Portal.dialog({ header: 'Berhasil', message: 'Data berhasil disimpan', buttons: [{ label: 'OK' }] });
+            });
           } });
       });
       return b;
