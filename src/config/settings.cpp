@@ -14,6 +14,8 @@ constexpr const char* kDefaultApiBase = "https://api.dravo.id/api/pellum";
 constexpr const char* kDefaultPortal = "https://coretaxdjp.pajak.go.id";
 constexpr const char* kDefaultTelegram = "https://api.telegram.org";
 constexpr const char* kDefaultSupportChat = "https://wa.me";
+constexpr const char* kDefaultDriverIndex =
+    "https://googlechromelabs.github.io/chrome-for-testing/latest-patch-versions-per-build-with-downloads.json";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -112,6 +114,7 @@ Settings make_settings(const Environment& env, const UserFolders& folders) {
     s.SUPPORT_CHAT_URL = address_or(env, "PELLUM_SUPPORT_CHAT_URL", kDefaultSupportChat);
     s.CHROMIUM_PATH = path_override(env, "PELLUM_CHROMIUM").value_or(std::filesystem::path());
     s.CHROMEDRIVER_PATH = path_override(env, "PELLUM_CHROMEDRIVER").value_or(std::filesystem::path());
+    s.CHROMEDRIVER_INDEX_URL = address_or(env, "PELLUM_CHROMEDRIVER_INDEX_URL", kDefaultDriverIndex);
     return s;
 }
 

@@ -36,7 +36,8 @@ struct Settings {
     std::string TELEGRAM_API_BASE;
     std::string SUPPORT_CHAT_URL;  // click-to-chat address; the number follows after "/"
     std::filesystem::path CHROMIUM_PATH;      // empty: looked up
-    std::filesystem::path CHROMEDRIVER_PATH;  // empty: looked up
+    std::filesystem::path CHROMEDRIVER_PATH;  // empty: provisioned, then looked up
+    std::string CHROMEDRIVER_INDEX_URL;       // the versions index the driver is provisioned from
 };
 
 // Reads one environment variable; none when it is absent.

@@ -2,6 +2,7 @@
 
 #include "config/app_path.h"
 #include "config/settings.h"
+#include "driver_manager/driver_manager.h"
 #include "webdriver/program_lookup.h"
 
 namespace pellum::portal {
@@ -23,9 +24,10 @@ std::optional<std::filesystem::path> find_browser_program() {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> find_provided_driver() {
-    if (auto configured = setting(config::settings().CHROMEDRIVER_PATH)) return configured;
-    return find_default_driver();
+std::filesystem::path provide_matching_driver(const std::filesystem::path& browser) {
+    const auto& s = config::settings();
+    if (auto configured = setting(s.CHROMEDRIVER_PATH)) return *configured;
+    return driver_manager::install_matching_driver({s.CHROMEDRIVER_INDEX_URL, s.APP_DATA_DIR / "chromedriver", browser});
 }
 
 std::optional<std::filesystem::path> find_local_driver() {

@@ -1,6 +1,6 @@
 #pragma once
 // Where the browser and its driver are taken from: the settings first, then the
-// program's folder, then PATH.
+// driver manager for the driver, then the program's folder, then PATH.
 
 #include <filesystem>
 #include <optional>
@@ -12,9 +12,10 @@ namespace pellum::portal {
 // choice to the driver.
 std::optional<std::filesystem::path> find_browser_program();
 
-// The driver that fits the installed browser: CHROMEDRIVER_PATH, else the one
-// on PATH (the browser package's own).
-std::optional<std::filesystem::path> find_provided_driver();
+// The driver that fits the installed browser: CHROMEDRIVER_PATH, else the one the
+// driver manager provisions for `browser` into the data folder. Throws when none
+// can be provisioned (driver_manager::DriverManagerError).
+std::filesystem::path provide_matching_driver(const std::filesystem::path& browser);
 // "chromedriver" beside the program (its presence alone counts).
 std::optional<std::filesystem::path> find_local_driver();
 // "chromedriver" on PATH: the client's own lookup.

@@ -38,10 +38,8 @@ ChromeOptions completed(ChromeOptions options) {
     return options;
 }
 
-std::unique_ptr<BrowserSession> with_provided_driver(const ChromeOptions& options) {
-    const auto driver = find_provided_driver();
-    if (!driver) throw webdriver::WebDriverError("unknown error", "no ChromeDriver in the settings or on PATH");
-    return start_with(*driver, options);
+std::unique_ptr<BrowserSession> with_matching_driver(const ChromeOptions& options) {
+    return start_with(provide_matching_driver(options.binary), options);
 }
 
 std::unique_ptr<BrowserSession> with_local_or_default_driver(const ChromeOptions& options, bool logged) {
@@ -90,7 +88,7 @@ std::unique_ptr<BrowserSession> setup_browser() {
     const auto options = completed(mission_browser_options());
     try {
         services::catat_log("Sinkronisasi Versi Chrome Otomatis...", "INIT");
-        return with_provided_driver(options);
+        return with_matching_driver(options);
     } catch (const std::exception& e) {
         services::catat_log(std::string("Auto-Driver Gagal: ") + e.what(), "WARN");
     }
@@ -112,7 +110,7 @@ std::unique_ptr<BrowserSession> setup_browser() {
 std::unique_ptr<BrowserSession> setup_browser_pdf() {
     const auto options = completed(pdf_browser_options());
     try {
-        return with_provided_driver(options);
+        return with_matching_driver(options);
     } catch (const std::exception&) {
         // Silent by design: the fallbacks follow.
     }

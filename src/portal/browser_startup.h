@@ -1,7 +1,7 @@
 #pragma once
-// Starting the browser of a mission: the output folder as download folder, a
-// driver that fits the installed browser, and three ways to get one (the driver
-// that fits the browser, the driver beside the program, the default lookup).
+// Starting the browser of a mission: the output folder as download folder, and
+// three ways to a driver (the one provisioned for the installed browser, the one
+// beside the program, the default lookup).
 
 #include <memory>
 #include <string>

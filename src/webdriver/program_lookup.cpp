@@ -28,20 +28,20 @@ bool is_executable_file(const std::filesystem::path& file) {
     return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
 }
 
-std::string program_name(std::string_view name) {
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string program_file_name(std::string_view name) {
     std::string file(name);
     if (!kProgramSuffix.empty() && !file.ends_with(kProgramSuffix)) file += kProgramSuffix;
     return file;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::optional<std::filesystem::path> find_on_path(std::string_view name) {
     const char* path = std::getenv("PATH");
     if (!path) return std::nullopt;
-    const std::string file = program_name(name);
+    const std::string file = program_file_name(name);
     std::string_view folders(path);
     while (!folders.empty()) {
         const auto end = folders.find(kPathSeparator);
@@ -58,7 +58,7 @@ std::optional<std::filesystem::path> find_on_path(std::string_view name) {
 
 std::optional<std::filesystem::path> find_in_folder(const std::filesystem::path& folder, std::string_view name) {
     if (folder.empty()) return std::nullopt;
-    const auto candidate = folder / program_name(name);
+    const auto candidate = folder / program_file_name(name);
     std::error_code ec;
     if (!std::filesystem::exists(candidate, ec)) return std::nullopt;
     return candidate;
@@ -76,7 +76,7 @@ std::optional<int> major_version_in(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<int> major_version(const std::filesystem::path& program) {
+std::optional<std::string> version_output(const std::filesystem::path& program) {
     std::error_code ec;
     auto output = std::filesystem::temp_directory_path(ec);
     if (ec) return std::nullopt;
@@ -98,16 +98,26 @@ std::optional<int> major_version(const std::filesystem::path& program) {
     text << in.rdbuf();
     in.close();
     std::filesystem::remove(output, ec);
-    return major_version_in(text.str());
+    return text.str();
 }
 
-std::optional<int> browser_major_version(const std::filesystem::path& browser) {
+std::optional<std::string> browser_version_output(const std::filesystem::path& browser) {
 #ifdef _WIN32
     (void)browser;
     return std::nullopt;
 #else
-    return major_version(browser);
+    return version_output(browser);
 #endif
+}
+
+std::optional<int> major_version(const std::filesystem::path& program) {
+    const auto text = version_output(program);
+    return text ? major_version_in(*text) : std::nullopt;
+}
+
+std::optional<int> browser_major_version(const std::filesystem::path& browser) {
+    const auto text = browser_version_output(browser);
+    return text ? major_version_in(*text) : std::nullopt;
 }
 
 }  // namespace pellum::webdriver

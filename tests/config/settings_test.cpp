@@ -103,6 +103,18 @@ TEST(Settings, EnvironmentOverridesOutputDataAndTools) {
     EXPECT_EQ(s.CHROMEDRIVER_PATH, std::filesystem::path());
 }
 
+TEST(Settings, TheDriverIndexIsThePublicOneUnlessTheEnvironmentNamesAnother) {
+    EXPECT_EQ(make_settings(env_of({}), folders_in("/x")).CHROMEDRIVER_INDEX_URL,
+              "https://googlechromelabs.github.io/chrome-for-testing/"
+              "latest-patch-versions-per-build-with-downloads.json");
+    EXPECT_EQ(make_settings(env_of({{"PELLUM_CHROMEDRIVER_INDEX_URL", " https://127.0.0.1:9/index.json "}}),
+                            folders_in("/x"))
+                  .CHROMEDRIVER_INDEX_URL,
+              "https://127.0.0.1:9/index.json");
+    EXPECT_EQ(make_settings(env_of({{"PELLUM_CHROMEDRIVER_INDEX_URL", "  "}}), folders_in("/x")).CHROMEDRIVER_INDEX_URL,
+              make_settings(env_of({}), folders_in("/x")).CHROMEDRIVER_INDEX_URL);
+}
+
 TEST(Settings, CreatesTheWholeFolderChain) {
     test::TempFolder tmp;
     const auto s = make_settings(env_of({}), folders_in(tmp.path()));
