@@ -9,23 +9,30 @@ namespace {
 
 using nlohmann::json;
 
-TEST(FakePortal, ServesRoutedPagesWithTheStateFilledIn) {
+TEST(FakePortal, ServesTheApplicationForEveryPortalPathWithTheStateFilledIn) {
     FakePortal portal(json{{"profile", {{"label", "</script><b>x"}}}});
     httplib::Client client("127.0.0.1", portal.port());
-    auto login = client.Get("/identityproviderportal/Account/Login");
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->status, 200);
-    EXPECT_NE(login->body.find("<title>Coretax - Masuk</title>"), std::string::npos);
-    auto other = client.Get("/any-portal/page");
-    ASSERT_TRUE(other);
-    EXPECT_NE(other->body.find("<title>Coretax - Beranda</title>"), std::string::npos);
-    // A value can never end the page's script element.
-    EXPECT_EQ(other->body.find("</script><b>x"), std::string::npos);
-    EXPECT_NE(other->body.find("<\\/script><b>x"), std::string::npos);
+    for (const char* path : {"/identityproviderportal/Account/Login", "/dashboard-portal/id-ID/home", "/any-portal/page"}) {
+        SCOPED_TRACE(path);
+        auto page = client.Get(path);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_NE(page->body.find("<portal-root>"), std::string::npos);
+        EXPECT_EQ(page->body.find("__PORTAL_STATE__"), std::string::npos);
+        // A value can never end the page's script element.
+        EXPECT_EQ(page->body.find("</script><b>x"), std::string::npos);
+        EXPECT_NE(page->body.find("<\\/script><b>x"), std::string::npos);
+    }
+    auto script = client.Get("/main.js");
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+    // A hand-written page keeps its own path.
+    EXPECT_NE(client.Get("/fake/blank")->body.find("<title>"), std::string::npos);
     EXPECT_TRUE(client.Get("/static/portal.js"));
-    // Nothing outside the pages folder's own files is served as a file.
-    EXPECT_EQ(client.Get("/static/..%2Froutes.json")->body.find("dashboard.html"), std::string::npos);
+    // Nothing outside the folders' own files is served as a file.
+    EXPECT_EQ(client.Get("/static/..%2Froutes.json")->body.find("blank.html"), std::string::npos);
     EXPECT_EQ(client.Get("/static/no-such.js")->status, 404);
+    EXPECT_NE(client.Get("/..%2Fpackage.json")->body.find("<portal-root>"), std::string::npos);
 }
 
 TEST(FakePortal, StateTakesMergePatchesFromTestsAndPages) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "portal/app_files.h"
 #include "portal/page_files.h"
 
 namespace pellum::fakes {
@@ -44,6 +45,17 @@ std::string pdf_bytes(const std::string& name) {
     return out;
 }
 
+// Given whole, a script of a few megabytes is compressed on every request and
+// takes seconds to arrive; handed over piecewise it goes as it is.
+void serve_uncompressed(std::string content, const std::string& type, httplib::Response& res) {
+    auto body = std::make_shared<const std::string>(std::move(content));
+    res.set_content_provider(body->size(), type,
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, length);
+                                 return true;
+                             });
+}
+
 void sleep_ms(const json& spec) {
     if (spec.is_object() && spec.contains("delay_ms"))
         std::this_thread::sleep_for(std::chrono::milliseconds(spec.at("delay_ms").get<int>()));
@@ -52,10 +64,11 @@ void sleep_ms(const json& spec) {
 }  // namespace
 
 struct FakePortal::Impl {
-    explicit Impl(std::filesystem::path pages)
-        : files(pages), state(json::parse(PageFiles::read(pages / "default_state.json"))) {}
+    explicit Impl(std::filesystem::path pages, std::filesystem::path app_dist)
+        : files(pages), app(std::move(app_dist)), state(json::parse(PageFiles::read(pages / "default_state.json"))) {}
 
     PageFiles files;
+    AppFiles app;
     httplib::Server server;
     std::thread thread;
     int port = 0;
@@ -132,17 +145,18 @@ struct FakePortal::Impl {
             res.set_content(PageFiles::read(*file), PageFiles::content_type(*file));
         });
         server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            const auto page = page_for(req.path);
-            if (!page) {
-                res.status = 404;
+            if (const auto asset = app.asset(req.path)) {
+                serve_uncompressed(PageFiles::read(*asset), PageFiles::content_type(*asset), res);
                 return;
             }
+            const auto page = page_for(req.path).value_or(app.index());
             res.set_header("Cache-Control", "no-store");
-            res.set_content(PageFiles::render(*page, snapshot()), "text/html; charset=utf-8");
+            res.set_content(PageFiles::render(page, snapshot()), "text/html; charset=utf-8");
         });
     }
 
-    // A test's own page for a path (state "routes", same form as routes.json) wins over routes.json.
+    // A test's own page for a path (state "routes", same form as routes.json) wins over
+    // routes.json; a path neither names is the application's.
     std::optional<std::filesystem::path> page_for(const std::string& path) const {
         const json routes = snapshot().value("routes", json::object());
         if (routes.contains(path)) return files.static_file(routes.at(path).get<std::string>());
@@ -169,7 +183,7 @@ struct FakePortal::Impl {
 };
 
 FakePortal::FakePortal(const json& initial_state, std::filesystem::path pages)
-    : impl_(std::make_unique<Impl>(std::move(pages))) {
+    : impl_(std::make_unique<Impl>(std::move(pages), PELLUM_FAKE_PORTAL_APP)) {
     impl_->state.merge_patch(initial_state);
     impl_->routes();
     // Idle browser connections close soon, so that stopping never waits long for them.

@@ -1,12 +1,13 @@
 #pragma once
-// A stand-in for the tax portal on 127.0.0.1: our own pages with the portal's
-// component markup, a control endpoint to set what the pages show, and a log of
-// what the pages saw.
+// A stand-in for the tax portal on 127.0.0.1: its pages, built as an Angular
+// application from the portal's own component library (app/, built into the
+// build tree), a control endpoint to set what the pages show, and a log of what
+// the pages saw.
 //
-// Pages and their shared script live in pages/ and are read from disk on every
-// request, so a page can be edited without rebuilding. pages/routes.json maps
-// portal paths to page files. Each served page gets the current state as
-// `window.PORTAL_STATE`.
+// Every portal path serves the application's index page; its router shows the
+// page. Each served page gets the current state as `window.PORTAL_STATE`.
+// pages/ keeps the hand-written pages, read from disk on every request;
+// pages/routes.json maps the paths they still serve.
 //
 // Endpoints besides the pages:
 //   GET  /__fake/state          the state as JSON

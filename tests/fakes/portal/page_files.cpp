@@ -13,7 +13,6 @@ std::optional<std::filesystem::path> PageFiles::page_for(std::string_view path) 
     const auto routes = nlohmann::json::parse(read(folder_ / "routes.json"));
     const std::string key(path);
     if (routes.contains(key)) return folder_ / routes.at(key).get<std::string>();
-    if (routes.contains("default")) return folder_ / routes.at("default").get<std::string>();
     return std::nullopt;
 }
 
@@ -51,6 +50,12 @@ std::string PageFiles::content_type(const std::filesystem::path& file) {
     if (ext == ".js") return "text/javascript; charset=utf-8";
     if (ext == ".css") return "text/css; charset=utf-8";
     if (ext == ".json") return "application/json";
+    if (ext == ".svg") return "image/svg+xml";
+    if (ext == ".png") return "image/png";
+    if (ext == ".woff2") return "font/woff2";
+    if (ext == ".woff") return "font/woff";
+    if (ext == ".ttf") return "font/ttf";
+    if (ext == ".eot") return "application/vnd.ms-fontobject";
     return "application/octet-stream";
 }
 

@@ -15,8 +15,8 @@ class PageFiles {
 public:
     explicit PageFiles(std::filesystem::path folder);
 
-    // The page file for a portal path: its entry in routes.json, else the
-    // "default" entry; none for a path that routes.json leaves out.
+    // The hand-written page for a portal path: its entry in routes.json; none
+    // for a path that routes.json leaves to the application.
     std::optional<std::filesystem::path> page_for(std::string_view path) const;
     // A file of the folder by name (for /static/); none outside the folder.
     std::optional<std::filesystem::path> static_file(std::string_view name) const;

@@ -1,0 +1,158 @@
+import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
+import { NgFor, NgIf } from '@angular/common';
+import { FormsModule } from '@angular/forms';
+import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { ButtonModule } from 'primeng/button';
+import { DropdownModule } from 'primeng/dropdown';
+import { InputNumberModule } from 'primeng/inputnumber';
+import { MultiSelectModule } from 'primeng/multiselect';
+import { TableModule } from 'primeng/table';
+
+import { EventLog } from '../../shared/event-log';
+import { downloadServedFile } from '../../shared/file-download';
+import { LazyList } from '../../shared/lazy-list';
+import { MONTHS } from '../../shared/months';
+import { keepNextEnabled } from '../../shared/next-never-disables';
+import { PortalState } from '../../shared/portal-state';
+import { rowsPerPageOptions } from '../../shared/rows-per-page';
+
+export interface OutputTaxRow {
+  cells: string[];   // NPWP, date, buyer, status, invoice number
+  pdf?: string;      // the name the PDF is served as
+  no_button?: boolean;
+  fail_first?: boolean;
+}
+
+const DEFAULTS = {
+  page_size: 10,
+  data: {} as Record<string, Record<string, OutputTaxRow[]>>,  // year -> month -> rows
+  months: MONTHS,
+  approved_preticked: false,
+  next_never_disables: false,
+  keep_state: false,              // filters and page kept across Back (session storage)
+  options_not_taking: [] as string[],  // months whose click does not take
+};
+
+interface Filters {
+  year: number | null;
+  status: string[];
+  month: string | null;
+}
+
+// The output-tax invoice list: toolbar filters (reset, year, status, month) outside
+// the table, applied by refresh; the lazy table asks for the page it is on, so a new
+// filter keeps the page, as the portal's does. Rows: output_tax.data[year][month],
+// shown once APPROVED is ticked.
+@Component({
+  standalone: true,
+  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, MultiSelectModule, TableModule],
+  template: `
+    <h2 id="page-title">Faktur Keluaran</h2>
+    <div class="p-toolbar p-component page-toolbar" id="filters">
+      <button pButton type="button" icon="pi pi-filter-slash" (click)="reset()"></button>
+      <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [(ngModel)]="filters.year"></p-inputNumber>
+      <p-multiSelect id="filterStatus" placeholder="Pilih Status" appendTo="body" [options]="statuses"
+                     [(ngModel)]="filters.status"></p-multiSelect>
+      <p-dropdown id="filterMonth" placeholder="Pilih Masa Pajak" appendTo="body" [options]="monthOptions"
+                  optionLabel="label" optionValue="value" optionDisabled="inactive" [(ngModel)]="filters.month"></p-dropdown>
+      <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
+    </div>
+    <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
+             [paginator]="true" [rows]="cfg.page_size" [rowsPerPageOptions]="pageSizes" paginatorDropdownAppendTo="body"
+             [totalRecords]="list.total" [(selection)]="selected" styleClass="p-datatable-gridlines"
+             stateStorage="session" [stateKey]="$any(cfg.keep_state ? 'output-tax' : null)">
+      <ng-template pTemplate="header">
+        <tr>
+          <th style="width: 3rem"><p-tableHeaderCheckbox></p-tableHeaderCheckbox></th>
+          <th>NPWP Pembeli</th><th>Tanggal</th><th>Nama Pembeli</th><th>Status</th><th>Nomor Faktur</th><th>Aksi</th>
+        </tr>
+      </ng-template>
+      <ng-template pTemplate="body" let-row>
+        <tr [pSelectableRow]="row">
+          <td><p-tableCheckbox [value]="row"></p-tableCheckbox></td>
+          <td *ngFor="let cell of row.cells">{{ cell }}</td>
+          <td>
+            <button *ngIf="!row.no_button" pButton type="button" icon="pi pi-file-pdf"
+                    class="p-button-rounded p-button-text" (click)="pdf(row)"></button>
+          </td>
+        </tr>
+      </ng-template>
+      <ng-template pTemplate="emptymessage">
+        <tr><td colspan="7">Tidak ada data</td></tr>
+      </ng-template>
+    </p-table>
+    <div class="page-room"></div>
+  `,
+})
+export class OutputTaxPage implements AfterViewInit, OnDestroy {
+  private state = inject(PortalState);
+  private log = inject(EventLog);
+  private toast = inject(MessageService);
+  private host = inject(ElementRef<HTMLElement>);
+  private observer: MutationObserver | null = null;
+  private failedOnce = new Set<string>();
+
+  cfg = this.state.section('output_tax', DEFAULTS);
+  statuses = ['CREATED', 'APPROVED', 'REJECTED', 'CANCELLED'];
+  monthOptions = this.cfg.months.map((m) => ({ label: m, value: m, inactive: this.cfg.options_not_taking.includes(m) }));
+  pageSizes = rowsPerPageOptions(this.cfg.page_size);
+  filters: Filters = this.saved() ?? this.initialFilters();
+  applied: Filters = { ...this.filters };
+  selected: OutputTaxRow[] = [];
+  private page = { first: 0, rows: this.cfg.page_size };
+  list = new LazyList<OutputTaxRow>('output-tax', this.state, this.log, (f) => this.rowsFor(f as unknown as Filters));
+
+  ngAfterViewInit(): void {
+    if (this.cfg.next_never_disables) this.observer = keepNextEnabled(this.host.nativeElement);
+  }
+
+  ngOnDestroy(): void {
+    this.observer?.disconnect();
+  }
+
+  reset(): void {
+    this.log.report('reset');
+    this.filters = this.initialFilters();
+  }
+
+  refresh(): void {
+    const sent = { year: this.filters.year === null ? '' : String(this.filters.year), status: [...this.filters.status], month: this.filters.month };
+    this.log.report('refresh', sent);
+    this.applied = { ...this.filters, status: [...this.filters.status] };
+    if (this.cfg.keep_state) sessionStorage.setItem('output-tax-filters', JSON.stringify(this.applied));
+    this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
+  }
+
+  onLazyLoad(event: LazyLoadEvent): void {
+    this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
+    this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
+  }
+
+  async pdf(row: OutputTaxRow): Promise<void> {
+    const file = row.pdf ?? '';
+    if (row.fail_first && !this.failedOnce.has(file)) {
+      this.failedOnce.add(file);
+      this.log.report('pdf-failed', { file, record: row.cells });
+      this.toast.add({ severity: 'error', summary: 'Gagal', detail: 'Gagal mengunduh PDF' });
+      return;
+    }
+    this.log.report('pdf', { file, record: row.cells });
+    await this.state.delay('pdf');
+    downloadServedFile(file);
+  }
+
+  private rowsFor(f: Filters): OutputTaxRow[] {
+    if (!f.status.includes('APPROVED') || f.year === null || f.month === null) return [];
+    return this.cfg.data[String(f.year)]?.[f.month] ?? [];
+  }
+
+  private initialFilters(): Filters {
+    return { year: null, status: this.cfg.approved_preticked ? ['APPROVED'] : [], month: null };
+  }
+
+  private saved(): Filters | null {
+    if (!this.cfg.keep_state) return null;
+    const text = sessionStorage.getItem('output-tax-filters');
+    return text ? (JSON.parse(text) as Filters) : null;
+  }
+}

@@ -1,0 +1,31 @@
+import { EventLog } from './event-log';
+import { PortalState } from './portal-state';
+
+// The rows of a lazy table, asked for one page at a time the way the portal's
+// tables ask their server: each request is logged with the filters it carried
+// and takes the time state "slow".list_ms says.
+export class LazyList<Row> {
+  rows: Row[] = [];
+  total = 0;
+  loading = false;
+  private asked = 0;
+
+  constructor(
+    private readonly name: string,
+    private readonly state: PortalState,
+    private readonly log: EventLog,
+    private readonly source: (filters: Record<string, unknown>) => Row[],
+  ) {}
+
+  async load(first: number, rows: number, filters: Record<string, unknown>): Promise<void> {
+    const ticket = ++this.asked;
+    this.log.report('list', { list: this.name, first, rows, filters });
+    this.loading = true;
+    await this.state.delay('list');
+    if (ticket !== this.asked) return;  // a later request overtook this one
+    const all = this.source(filters);
+    this.total = all.length;
+    this.rows = all.slice(first, first + rows);
+    this.loading = false;
+  }
+}
