@@ -110,7 +110,7 @@ bool click_action(BrowserSession& driver, BrowserWait& wait, bool is_uncredit) {
     return false;
 }
 
-// The guarded part of one row; true when an action button was clicked.
+// The guarded part of one row; true when the portal accepted the action.
 bool process_row(const CreditPage& page, BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet,
                  int row, const std::string& nomor, RowState& state) {
     if (!page.list_address_mark.empty() && driver.current_url().find(page.list_address_mark) == std::string::npos)

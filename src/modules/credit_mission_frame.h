@@ -1,7 +1,8 @@
 #pragma once
 // The frame both crediting missions share: reading the workbook, sign-in, one
-// guarded pass per row (filters, search, detail form, target period and year,
-// action button, confirmation), counting, and the end texts. What sets the two
+// guarded pass per row (filters, search, detail form checked against the row's
+// number, target period and year, action button, confirmation and the portal's
+// answer), counting what the portal accepted, and the end texts. What sets the two
 // pages apart is described by a CreditPage.
 
 #include <functional>
@@ -24,7 +25,8 @@ struct CreditPage {
     // An address without this text is replaced by the list page before the
     // filters; empty: the filters go on whatever page is shown.
     std::string list_address_mark;
-    // Number, year, period and status filters of row `row`; the search is clicked after it.
+    // Number, year, period and status filters of row `row`, each checked on the
+    // page (raises when one did not take); the search is clicked after it.
     std::function<void(portal::BrowserSession&, portal::BrowserWait&, const CreditSheet&, int row,
                        const std::string& nomor)>
         enter_filters;
