@@ -1,8 +1,9 @@
 // Times the workbook reader and the merge of exports on generated files:
 //   bench_xlsx [folder]
-// reads one 20,000-row x 12-column workbook, then merges twelve 2,000-row
-// exports. With a folder, the generated workbooks are kept there (big.xlsx and
-// exports/), so that other readers can be timed on the same files.
+// reads a 20,000-row and a 200,000-row workbook of 12 columns, each with its time
+// and peak memory, then merges twelve 2,000-row exports. With a folder, the
+// generated workbooks are kept there (big.xlsx, bigger.xlsx and exports/), so that
+// other readers can be timed on the same files.
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "peak_memory.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/seam.h"
@@ -65,6 +67,14 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void time_read(const fs::path& file, int rows) {
+    bench::reset_peak_memory();
+    const auto start = std::chrono::steady_clock::now();
+    const xlsx::Table table = xlsx::read_first_sheet(file);
+    std::printf("read %d x 12 workbook (%zu rows, %zu columns): %.3f s, peak %.0f MB\n", rows, table.rows.size(),
+                table.columns.size(), seconds_since(start), bench::peak_memory_mb());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,15 +95,15 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(2026);
     const fs::path big = root / "big.xlsx";
+    const fs::path bigger = root / "bigger.xlsx";
     write_export(big, 20000, random);
-    auto start = std::chrono::steady_clock::now();
-    const xlsx::Table table = xlsx::read_first_sheet(big);
-    std::printf("read 20000 x 12 workbook (%zu rows, %zu columns): %.3f s\n", table.rows.size(), table.columns.size(),
-                seconds_since(start));
+    write_export(bigger, 200000, random);
+    time_read(big, 20000);
+    time_read(bigger, 200000);
 
     const portal::AwalMisi awal = portal::catat_awal_misi();
     for (int i = 1; i <= 12; ++i) write_export(exports / ("export (" + std::to_string(i) + ").xlsx"), 2000, random);
-    start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     portal::gabungkan_hasil_download(awal);
     std::printf("merge twelve 2000-row exports (read, stack, write): %.3f s\n", seconds_since(start));
 
