@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,17 @@ namespace pellum::xlsx {
 // fuzzing, parts given directly.
 class PackageParts {
 public:
+    using Consumer = std::function<void(std::string_view piece)>;
+
     virtual ~PackageParts() = default;
-    // The part's bytes, or none when there is no such part. Throws ReadError
-    // when the part exists but cannot be read whole.
-    virtual std::optional<std::string> read(std::string_view part_name) const = 0;
+    // Hands the part's bytes to `consume` piece by piece, in order; false when
+    // there is no such part. Throws ReadError when the part exists but cannot be
+    // read whole; what `consume` throws passes through.
+    virtual bool stream(std::string_view part_name, const Consumer& consume) const = 0;
+
+    // The whole part, for the small ones; none when there is no such part.
+    // Throws ReadError as `stream` does, and for a part too big to hold whole.
+    std::optional<std::string> read(std::string_view part_name) const;
 };
 
 }  // namespace pellum::xlsx

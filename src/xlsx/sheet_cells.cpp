@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include <pugixml.hpp>
-
 #include "xlsx/ascii_trim.h"
 #include "xlsx/number_text.h"
 #include "xlsx/ooxml_xml.h"
 #include "xlsx/read_error.h"
 #include "xlsx/string_item.h"
+#include "xlsx/table_from_cells.h"
+#include "xlsx/xml_stream.h"
 
 namespace pellum::xlsx {
 
@@ -42,19 +42,28 @@ std::optional<std::uint32_t> column_of(std::string_view ref, std::string_view pa
     return column - 1;
 }
 
-std::string value_text(pugi::xml_node c, const SheetContext& context, std::string_view part_name) {
-    const std::string_view type = attribute(c, "t").value();
-    const pugi::xml_node v = child(c, "v");
-    const std::string_view stored = v ? std::string_view(v.text().get()) : std::string_view();
+// What one <c> element held, gathered while it was read.
+struct CellEvents {
+    std::string type;   // the "t" attribute
+    std::string style;  // the "s" attribute
+    bool has_value = false;
+    std::string value;  // text of the first <v>
+    bool has_inline = false;
+    std::string inline_text;  // text of the first <is>
+};
+
+std::string value_text(const CellEvents& c, const SheetContext& context, std::string_view part_name) {
+    const std::string_view type = c.type;
+    const std::string_view stored = c.value;
     if (type == "s") {
-        if (!v) return {};
+        if (!c.has_value) return {};
         std::uint64_t index = 0;
         if (!parse_index(stored, index) || index >= context.shared_strings.size()) {
             damaged(part_name, "teks bersama nomor \"" + std::string(stored) + "\" tidak ada");
         }
         return context.shared_strings[index];
     }
-    if (type == "inlineStr" || (!v && child(c, "is"))) return string_item_text(child(c, "is"));
+    if (type == "inlineStr" || (!c.has_value && c.has_inline)) return c.inline_text;
     if (type == "str" || type == "e" || type == "d") return decode_escapes(stored);
     if (type == "b") {
         const std::string_view b = ascii_trimmed(stored);
@@ -62,10 +71,9 @@ std::string value_text(pugi::xml_node c, const SheetContext& context, std::strin
         if (b == "0" || b == "false") return "FALSE";
         return std::string(b);
     }
-    if (!v) return {};
+    if (!c.has_value) return {};
     std::uint64_t style = 0;
-    const NumberKind kind = parse_index(attribute(c, "s").value(), style) ? context.formats.kind(style)
-                                                                            : NumberKind::number;
+    const NumberKind kind = parse_index(c.style, style) ? context.formats.kind(style) : NumberKind::number;
     if (kind != NumberKind::number) {
         double serial = 0;
         const std::string_view s = ascii_trimmed(stored);
@@ -77,46 +85,131 @@ std::string value_text(pugi::xml_node c, const SheetContext& context, std::strin
     return number_text(stored);
 }
 
-bool is_element(pugi::xml_node n, std::string_view name) {
-    return n.type() == pugi::node_element && local_name(n.name()) == name;
-}
+// Depths of the elements that matter: worksheet, sheetData, row, c, then v or is.
+enum Depth { kRoot = 1, kData = 2, kRow = 3, kCell = 4, kCellChild = 5 };
 
-}  // namespace
+// Walks the sheet's events: the first <sheetData> of the <worksheet>, its rows,
+// their cells; every cell with a value goes to the table at once.
+class SheetHandler final : public XmlHandler {
+public:
+    SheetHandler(std::string_view part_name, const SheetContext& context) : part_name_(part_name), context_(context) {}
 
-std::vector<CellText> read_sheet_cells(const std::string& xml, std::string_view part_name, const SheetContext& context) {
-    pugi::xml_document doc;
-    parse_part(doc, xml, part_name);
-    const pugi::xml_node data = child(child(doc, "worksheet"), "sheetData");
-    std::vector<CellText> cells;
-    std::uint64_t next_row = 0;
-    for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-        if (!is_element(row, "row")) continue;
-        std::uint64_t row_index = next_row;
-        if (const pugi::xml_attribute r = attribute(row, "r")) {
+    void start(const char* name, const char** attributes) override {
+        ++depth_;
+        const std::string_view local = local_name(name);
+        switch (depth_) {
+            case kRoot: in_worksheet_ = local == "worksheet"; break;
+            case kData:
+                in_data_ = in_worksheet_ && !data_seen_ && local == "sheetData";
+                data_seen_ = data_seen_ || in_data_;
+                break;
+            case kRow:
+                in_row_ = in_data_ && local == "row";
+                if (in_row_) start_row(attributes);
+                break;
+            case kCell:
+                in_cell_ = in_row_ && local == "c";
+                if (in_cell_) start_cell(attributes);
+                break;
+            case kCellChild:
+                if (!in_cell_) break;
+                if (local == "v" && !cell_.has_value) {
+                    cell_.has_value = in_value_ = true;
+                } else if (local == "is" && !cell_.has_inline) {
+                    cell_.has_inline = in_inline_ = true;
+                }
+                break;
+            default:
+                if (in_inline_) item_.start(local);
+        }
+    }
+
+    void end() override {
+        switch (depth_) {
+            case kRoot: in_worksheet_ = false; break;
+            case kData: in_data_ = false; break;
+            case kRow: in_row_ = false; break;
+            case kCell:
+                if (in_cell_) end_cell();
+                in_cell_ = false;
+                break;
+            case kCellChild:
+                if (in_inline_) cell_.inline_text = item_.take();
+                in_value_ = in_inline_ = false;
+                break;
+            default:
+                if (in_inline_) item_.end();
+        }
+        --depth_;
+    }
+
+    void text(std::string_view piece) override {
+        if (in_value_ && depth_ == kCellChild) {
+            cell_.value += piece;
+        } else if (in_inline_) {
+            item_.text(piece);
+        }
+    }
+
+    Table finish() && { return std::move(table_).finish(); }
+
+private:
+    void start_row(const char** attributes) {
+        std::uint64_t row_index = next_row_;
+        if (const char* r = attribute_value(attributes, "r")) {
             std::uint64_t number = 0;
-            if (!parse_index(r.value(), number) || number == 0 || number > kMaxRows) {
-                damaged(part_name, "nomor baris \"" + std::string(r.value()) + "\" tidak sah");
+            if (!parse_index(r, number) || number == 0 || number > kMaxRows) {
+                damaged(part_name_, "nomor baris \"" + std::string(r) + "\" tidak sah");
             }
             row_index = number - 1;
         }
-        if (row_index >= kMaxRows) damaged(part_name, "baris melebihi batas lembar kerja");
-        next_row = row_index + 1;
-        std::uint32_t next_column = 0;
-        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-            if (!is_element(c, "c")) continue;
-            std::uint32_t column = next_column;
-            if (const pugi::xml_attribute r = attribute(c, "r")) {
-                if (auto found = column_of(r.value(), part_name)) column = *found;
-            }
-            if (column >= kMaxColumns) damaged(part_name, "kolom melebihi batas lembar kerja");
-            next_column = column + 1;
-            std::string text = value_text(c, context, part_name);
-            if (!text.empty()) {
-                cells.push_back({static_cast<std::uint32_t>(row_index), column, std::move(text)});
-            }
-        }
+        if (row_index >= kMaxRows) damaged(part_name_, "baris melebihi batas lembar kerja");
+        row_ = static_cast<std::uint32_t>(row_index);
+        next_row_ = row_index + 1;
+        next_column_ = 0;
     }
-    return cells;
+
+    void start_cell(const char** attributes) {
+        std::uint32_t column = next_column_;
+        if (const char* r = attribute_value(attributes, "r")) {
+            if (auto found = column_of(r, part_name_)) column = *found;
+        }
+        if (column >= kMaxColumns) damaged(part_name_, "kolom melebihi batas lembar kerja");
+        column_ = column;
+        next_column_ = column + 1;
+        cell_.type.clear();
+        cell_.style.clear();
+        cell_.value.clear();
+        cell_.inline_text.clear();
+        cell_.has_value = cell_.has_inline = false;
+        if (const char* t = attribute_value(attributes, "t")) cell_.type = t;
+        if (const char* style = attribute_value(attributes, "s")) cell_.style = style;
+    }
+
+    void end_cell() {
+        std::string text = value_text(cell_, context_, part_name_);
+        if (!text.empty()) table_.add({row_, column_, std::move(text)});
+    }
+
+    std::string_view part_name_;
+    const SheetContext& context_;
+    TableBuilder table_;
+    int depth_ = 0;
+    bool in_worksheet_ = false, data_seen_ = false, in_data_ = false, in_row_ = false, in_cell_ = false;
+    bool in_value_ = false, in_inline_ = false;
+    std::uint64_t next_row_ = 0;
+    std::uint32_t row_ = 0, column_ = 0, next_column_ = 0;
+    CellEvents cell_;
+    StringItemText item_;
+};
+
+}  // namespace
+
+std::optional<Table> read_sheet_table(const PackageParts& package, const std::string& part_name,
+                                      const SheetContext& context) {
+    SheetHandler handler(part_name, context);
+    if (!stream_xml(package, part_name, handler)) return std::nullopt;
+    return std::move(handler).finish();
 }
 
 }  // namespace pellum::xlsx

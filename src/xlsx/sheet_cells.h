@@ -1,11 +1,14 @@
 #pragma once
-// The cells of one worksheet part that hold a value, as text.
+// The cells of one worksheet part that hold a value, as text, read into a table.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "xlsx/cell_formats.h"
+#include "xlsx/package_parts.h"
+#include "xlsx/table.h"
 
 namespace pellum::xlsx {
 
@@ -21,8 +24,10 @@ struct SheetContext {
     bool date1904 = false;
 };
 
-// Every cell with a value, in the order of the part (rows as stored). Cells that
-// only carry a style are left out. Throws ReadError on a damaged part.
-std::vector<CellText> read_sheet_cells(const std::string& xml, std::string_view part_name, const SheetContext& context);
+// The table of the sheet part (see table_from_cells.h), built while the part is
+// unpacked; none when there is no such part. Cells that only carry a style are
+// left out. Throws ReadError on a damaged part, at the first damage met.
+std::optional<Table> read_sheet_table(const PackageParts& package, const std::string& part_name,
+                                      const SheetContext& context);
 
 }  // namespace pellum::xlsx

@@ -1,7 +1,5 @@
 #include "xlsx/string_item.h"
 
-#include "xlsx/ooxml_xml.h"
-
 namespace pellum::xlsx {
 
 namespace {
@@ -43,12 +41,6 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-void append_text_of(std::string& out, pugi::xml_node t) {
-    for (pugi::xml_node n = t.first_child(); n; n = n.next_sibling()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
-    }
-}
-
 }  // namespace
 
 std::string decode_escapes(std::string_view text) {
@@ -79,18 +71,33 @@ std::string decode_escapes(std::string_view text) {
     return out;
 }
 
-std::string string_item_text(pugi::xml_node item) {
-    std::string raw;
-    for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
-        const std::string_view name = local_name(n.name());
-        if (name == "t") {
-            append_text_of(raw, n);
-        } else if (name == "r") {
-            append_text_of(raw, child(n, "t"));
-        }
+void StringItemText::start(std::string_view local_name) {
+    ++depth_;
+    if (depth_ == 1 && local_name == "t") {
+        gathering_at_ = 1;
+    } else if (depth_ == 1 && local_name == "r") {
+        in_run_ = true;
+        run_text_taken_ = false;
+    } else if (depth_ == 2 && in_run_ && !run_text_taken_ && local_name == "t") {
+        gathering_at_ = 2;
+        run_text_taken_ = true;
     }
-    return decode_escapes(raw);
+}
+
+void StringItemText::end() {
+    if (depth_ == gathering_at_) gathering_at_ = 0;
+    if (depth_ == 1) in_run_ = false;
+    --depth_;
+}
+
+void StringItemText::text(std::string_view piece) {
+    if (gathering_at_ != 0 && depth_ == gathering_at_) raw_ += piece;
+}
+
+std::string StringItemText::take() {
+    std::string text = decode_escapes(raw_);
+    *this = StringItemText();
+    return text;
 }
 
 }  // namespace pellum::xlsx

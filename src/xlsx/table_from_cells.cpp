@@ -14,6 +14,12 @@ namespace {
 constexpr std::size_t kEmptySlotsPerCell = 64;
 constexpr std::size_t kEmptySlotAllowance = 1u << 20;
 
+[[noreturn]] void too_sparse() { throw ReadError("Lembar kerja terlalu besar atau rusak untuk dibaca sebagai tabel."); }
+
+bool too_many_slots(std::size_t slots, std::size_t cells) {
+    return slots > kEmptySlotAllowance + kEmptySlotsPerCell * cells;
+}
+
 std::vector<std::string> unique_names(std::vector<std::string> names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) names[i] = "Unnamed: " + std::to_string(i);
@@ -61,15 +67,76 @@ Table table_from_cells(std::vector<CellText> cells) {
         std::vector<std::string>& target = c.row == header_row ? table.columns : table.rows[c.row - header_row - 1];
         if (target.size() <= c.column) {
             slots += c.column + 1 - target.size();
-            if (slots > kEmptySlotAllowance + kEmptySlotsPerCell * cells.size()) {
-                throw ReadError("Lembar kerja terlalu besar atau rusak untuk dibaca sebagai tabel.");
-            }
+            if (too_many_slots(slots, cells.size())) too_sparse();
             target.resize(c.column + 1);
         }
         target[c.column] = std::move(c.text);
     }
     table.columns = unique_names(std::move(table.columns));
     return table;
+}
+
+void TableBuilder::add(CellText cell) {
+    if (gathering_) {
+        gathered_.push_back(std::move(cell));
+        return;
+    }
+    const bool in_order = !started_ || cell.row > last_row_ || (cell.row == last_row_ && cell.column >= last_column_);
+    if (!in_order) {
+        gather_from_now_on();
+        gathered_.push_back(std::move(cell));
+        return;
+    }
+    add_in_order(cell);
+}
+
+void TableBuilder::add_in_order(CellText& cell) {
+    if (!started_) {
+        started_ = true;
+        header_row_ = cell.row;
+    }
+    ++cells_;
+    std::vector<std::string>* target = &table_.columns;
+    if (cell.row != header_row_) {
+        const std::size_t index = cell.row - header_row_ - 1;
+        if (table_.rows.size() <= index) {
+            table_.rows.resize(index + 1);
+            table_.rows.back().reserve(width_);  // rows are mostly as wide as those before
+        }
+        target = &table_.rows[index];
+    }
+    if (target->size() <= cell.column) {
+        slots_ += cell.column + 1 - target->size();
+        // counted against the cells so far, so that a hostile sheet stops early
+        if (too_many_slots(slots_, cells_)) too_sparse();
+        target->resize(cell.column + 1);
+    }
+    (*target)[cell.column] = std::move(cell.text);  // a cell stored twice: the later one stands
+    last_row_ = cell.row;
+    last_column_ = cell.column;
+    width_ = std::max(width_, cell.column + 1);
+}
+
+void TableBuilder::gather_from_now_on() {
+    gathering_ = true;
+    const auto gather_row = [&](std::uint32_t row, std::vector<std::string>& texts) {
+        for (std::uint32_t column = 0; column < texts.size(); ++column) {
+            if (!texts[column].empty()) gathered_.push_back({row, column, std::move(texts[column])});
+        }
+    };
+    gather_row(header_row_, table_.columns);
+    for (std::size_t i = 0; i < table_.rows.size(); ++i) {
+        gather_row(static_cast<std::uint32_t>(header_row_ + 1 + i), table_.rows[i]);
+    }
+    table_ = Table();
+}
+
+Table TableBuilder::finish() && {
+    if (gathering_) return table_from_cells(std::move(gathered_));
+    if (!started_) return {};
+    table_.columns.resize(width_);
+    table_.columns = unique_names(std::move(table_.columns));
+    return std::move(table_);
 }
 
 }  // namespace pellum::xlsx

@@ -15,4 +15,29 @@ namespace pellum::xlsx {
 // Throws ReadError for a sheet too sparse to hold as a table.
 Table table_from_cells(std::vector<CellText> cells);
 
+// The same table, built as the cells come: cells in the order of rows and
+// columns go straight into place, so that nothing but the table is held; once a
+// cell comes out of that order, the rest is gathered and sorted as above.
+class TableBuilder {
+public:
+    // Throws ReadError for a sheet too sparse to hold as a table.
+    void add(CellText cell);
+    Table finish() &&;
+
+private:
+    void add_in_order(CellText& cell);
+    void gather_from_now_on();
+
+    Table table_;
+    bool started_ = false;
+    std::uint32_t header_row_ = 0;
+    std::uint32_t last_row_ = 0;
+    std::uint32_t last_column_ = 0;
+    std::uint32_t width_ = 0;
+    std::size_t cells_ = 0;
+    std::size_t slots_ = 0;
+    bool gathering_ = false;
+    std::vector<CellText> gathered_;
+};
+
 }  // namespace pellum::xlsx

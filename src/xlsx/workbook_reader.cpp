@@ -12,7 +12,7 @@
 #include "xlsx/read_error.h"
 #include "xlsx/sheet_cells.h"
 #include "xlsx/string_item.h"
-#include "xlsx/table_from_cells.h"
+#include "xlsx/xml_stream.h"
 #include "xlsx/zip_package.h"
 
 namespace pellum::xlsx {
@@ -44,16 +44,46 @@ std::string workbook_part_of(const PackageParts& package) {
     return "xl/workbook.xml";
 }
 
-std::vector<std::string> read_shared_strings(const PackageParts& package, const std::string& part) {
-    const auto xml = package.read(part);
-    if (!xml) return {};
-    pugi::xml_document doc;
-    parse_part(doc, *xml, part);
-    std::vector<std::string> strings;
-    for (pugi::xml_node si = child(child(doc, "sst"), "si"); si; si = si.next_sibling()) {
-        if (si.type() == pugi::node_element && local_name(si.name()) == "si") strings.push_back(string_item_text(si));
+// Every <si> of the <sst>, in order.
+class SharedStringsHandler final : public XmlHandler {
+public:
+    void start(const char* name, const char**) override {
+        ++depth_;
+        const std::string_view local = local_name(name);
+        if (depth_ == 1) {
+            in_table_ = local == "sst";
+        } else if (depth_ == 2) {
+            in_item_ = in_table_ && local == "si";
+        } else if (in_item_) {
+            item_.start(local);
+        }
     }
-    return strings;
+    void end() override {
+        if (depth_ == 2) {
+            if (in_item_) strings.push_back(item_.take());
+            in_item_ = false;
+        } else if (depth_ > 2 && in_item_) {
+            item_.end();
+        }
+        --depth_;
+    }
+    void text(std::string_view piece) override {
+        if (in_item_ && depth_ > 2) item_.text(piece);
+    }
+
+    std::vector<std::string> strings;
+
+private:
+    int depth_ = 0;
+    bool in_table_ = false;
+    bool in_item_ = false;
+    StringItemText item_;
+};
+
+std::vector<std::string> read_shared_strings(const PackageParts& package, const std::string& part) {
+    SharedStringsHandler handler;
+    stream_xml(package, part, handler);
+    return std::move(handler.strings);
 }
 
 CellFormats read_formats(const PackageParts& package, const std::string& part) {
@@ -90,9 +120,9 @@ Table read_first_sheet_of_package(const PackageParts& package) {
         strings_rel ? read_shared_strings(package, strings_rel->target) : std::vector<std::string>();
     const CellFormats formats = styles_rel ? read_formats(package, styles_rel->target) : CellFormats();
 
-    const auto sheet_xml = package.read(*sheet_part);
-    if (!sheet_xml) throw ReadError("Workbook rusak: bagian " + *sheet_part + " tidak ada.");
-    return table_from_cells(read_sheet_cells(*sheet_xml, *sheet_part, SheetContext{shared, formats, date1904}));
+    auto table = read_sheet_table(package, *sheet_part, SheetContext{shared, formats, date1904});
+    if (!table) throw ReadError("Workbook rusak: bagian " + *sheet_part + " tidak ada.");
+    return std::move(*table);
 }
 
 Table read_first_sheet_of_bytes(std::string bytes) {

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "xlsx/read_error.h"
@@ -9,8 +10,21 @@
 namespace pellum::xlsx {
 
 namespace {
-// An .xlsx part that unpacks beyond this is taken for a damaged or hostile file.
-constexpr zip_uint64_t kMaxPartBytes = 1024ull * 1024 * 1024;
+
+// A real sheet XML packs ten- to thirty-fold; a part that unpacks far beyond
+// that, or beyond what a full sheet of a million rows needs, is taken for a
+// damaged or hostile file before it can fill the memory.
+constexpr zip_uint64_t kMaxPartBytes = 2ull << 30;
+constexpr zip_uint64_t kMaxPackRatio = 100;
+constexpr zip_uint64_t kRatioFreeBytes = 1u << 20;
+
+zip_uint64_t allowed_size(zip_t* archive, zip_uint64_t index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)) return kRatioFreeBytes;
+    return std::min(kMaxPartBytes, std::max(kRatioFreeBytes, stat.comp_size * kMaxPackRatio));
+}
+
 }  // namespace
 
 ZipPackage::ZipPackage(std::string bytes) : bytes_(std::move(bytes)) {
@@ -29,25 +43,25 @@ ZipPackage::~ZipPackage() {
     if (archive_) zip_discard(archive_);
 }
 
-std::optional<std::string> ZipPackage::read(std::string_view part_name) const {
+bool ZipPackage::stream(std::string_view part_name, const Consumer& consume) const {
     const std::string name(part_name);
-    const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-    if (index < 0) return std::nullopt;
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0),
-                                                             &zip_fclose);
+    const zip_int64_t found = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+    if (found < 0) return false;
+    const auto index = static_cast<zip_uint64_t>(found);
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive_, index, 0), &zip_fclose);
     if (!file) throw ReadError("Workbook rusak: bagian " + name + " tidak bisa dibuka.");
-    std::string out;
+    const zip_uint64_t allowed = allowed_size(archive_, index);
+    zip_uint64_t total = 0;
     char buffer[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
         if (n < 0) throw ReadError("Workbook rusak: bagian " + name + " tidak utuh.");
         if (n == 0) break;
-        if (out.size() + static_cast<zip_uint64_t>(n) > kMaxPartBytes) {
-            throw ReadError("Workbook rusak: bagian " + name + " terlalu besar.");
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
+        total += static_cast<zip_uint64_t>(n);
+        if (total > allowed) throw ReadError("Workbook rusak: bagian " + name + " terlalu besar.");
+        consume(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
-    return out;
+    return true;
 }
 
 }  // namespace pellum::xlsx

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of an .xlsx package (a zip archive) held in memory.
+// The parts of an .xlsx package (a zip archive) held in memory, unpacked as they are read.
 
 #include <optional>
 #include <string>
@@ -20,8 +20,9 @@ public:
     ZipPackage& operator=(const ZipPackage&) = delete;
 
     // Part names compare without regard to case, as the package format wants;
-    // a part with bad compression or checksum is a ReadError.
-    std::optional<std::string> read(std::string_view part_name) const override;
+    // a part with bad compression or checksum, or one that unpacks out of all
+    // proportion to its packed size, is a ReadError.
+    bool stream(std::string_view part_name, const Consumer& consume) const override;
 
 private:
     std::string bytes_;
