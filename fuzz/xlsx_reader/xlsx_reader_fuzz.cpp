@@ -3,7 +3,8 @@
 //
 // Input starting with "PK" is read as a zip file. Any other input is split at
 // 0x01 bytes into the parts of a one-sheet package, so that mutations reach the
-// XML readers without first having to keep a zip checksum right.
+// XML readers without first having to keep a zip checksum right; those parts are
+// handed out in small pieces, so that every place a piece may end is tried.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,8 @@ constexpr std::array<std::string_view, 6> kPartNames = {
     "_rels/.rels",           "xl/workbook.xml",      "xl/_rels/workbook.xml.rels",
     "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"};
 
+constexpr std::size_t kPieceSize = 7;
+
 class SplitParts final : public pellum::xlsx::PackageParts {
 public:
     explicit SplitParts(std::string_view input) {
@@ -31,10 +34,12 @@ public:
             input.remove_prefix(end + 1);
         }
     }
-    std::optional<std::string> read(std::string_view part_name) const override {
+    bool stream(std::string_view part_name, const Consumer& consume) const override {
         const auto found = parts_.find(std::string(part_name));
-        if (found == parts_.end()) return std::nullopt;
-        return found->second;
+        if (found == parts_.end()) return false;
+        const std::string_view part = found->second;
+        for (std::size_t at = 0; at < part.size(); at += kPieceSize) consume(part.substr(at, kPieceSize));
+        return true;
     }
 
 private:

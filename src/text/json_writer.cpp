@@ -1,6 +1,7 @@
 #include "text/json_writer.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace pellum::text {
 namespace {
@@ -59,50 +60,61 @@ void append_string(std::string& out, const std::string& s) {
     out += '"';
 }
 
+// Walks the value with a stack of its own: nesting as deep as the value holds
+// never deepens the call stack.
 class Writer {
 public:
     explicit Writer(JsonLayout layout) : pretty_(layout == JsonLayout::indented_crlf) {}
 
-    void write(const nlohmann::ordered_json& v, int depth) {
-        if (v.is_object()) {
-            if (v.empty()) {
-                out += "{}";
-                return;
+    void write(const nlohmann::ordered_json& root) {
+        struct Open {
+            const nlohmann::ordered_json* container;
+            nlohmann::ordered_json::const_iterator next;
+        };
+        std::vector<Open> open;
+        const nlohmann::ordered_json* value = &root;
+        for (;;) {
+            if (value && (value->is_object() || value->is_array()) && !value->empty()) {
+                out += value->is_object() ? '{' : '[';
+                open.push_back({value, value->cbegin()});
+            } else if (value) {
+                write_scalar(*value);
             }
-            out += '{';
-            bool first = true;
-            for (const auto& [key, member] : v.items()) {
-                separate(first, depth + 1);
-                append_string(out, key);
+            value = nullptr;
+            if (open.empty()) return;
+            Open& top = open.back();
+            const int depth = static_cast<int>(open.size());
+            if (top.next == top.container->cend()) {
+                close(depth - 1, top.container->is_object() ? '}' : ']');
+                open.pop_back();
+                continue;
+            }
+            separate(top.next == top.container->cbegin(), depth);
+            if (top.container->is_object()) {
+                append_string(out, top.next.key());
                 out += ": ";
-                write(member, depth + 1);
             }
-            close(depth, '}');
-        } else if (v.is_array()) {
-            if (v.empty()) {
-                out += "[]";
-                return;
-            }
-            out += '[';
-            bool first = true;
-            for (const auto& item : v) {
-                separate(first, depth + 1);
-                write(item, depth + 1);
-            }
-            close(depth, ']');
-        } else if (v.is_string()) {
-            append_string(out, v.get_ref<const std::string&>());
-        } else {
-            out += v.dump();  // numbers, true, false, null
+            value = &*top.next;
+            ++top.next;
         }
     }
 
     std::string out;
 
 private:
-    void separate(bool& first, int depth) {
+    void write_scalar(const nlohmann::ordered_json& v) {
+        if (v.is_object()) {
+            out += "{}";
+        } else if (v.is_array()) {
+            out += "[]";
+        } else if (v.is_string()) {
+            append_string(out, v.get_ref<const std::string&>());
+        } else {
+            out += v.dump();  // numbers, true, false, null
+        }
+    }
+    void separate(bool first, int depth) {
         if (!first) out += pretty_ ? "," : ", ";
-        first = false;
         if (pretty_) newline(depth);
     }
     void close(int depth, char bracket) {
@@ -121,7 +133,7 @@ private:
 
 std::string write_ascii_json(const nlohmann::ordered_json& value, JsonLayout layout) {
     Writer w(layout);
-    w.write(value, 0);
+    w.write(value);
     return std::move(w.out);
 }
 

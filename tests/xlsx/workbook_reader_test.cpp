@@ -237,8 +237,10 @@ TEST(WorkbookReader, DamagedOrForeignFilesGiveClearErrors) {
         }
         return test::zip_of(parts);
     };
-    const auto parts = test::workbook_parts({.sheet_data = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>",
-                                             .shared_strings = "<si><t>a</t></si>"});
+    const auto shared_index = [](const std::string& index) {
+        return test::zip_of(test::workbook_parts({.sheet_data = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>" + index + "</v></c></row>",
+                                                  .shared_strings = "<si><t>a</t></si><si><t>b</t></si>"}));
+    };
     const Damaged cases[] = {
         {"empty file", "", "Bukan file Excel"},
         {"text file", "NomorFaktur;Masa\n", "Bukan file Excel"},
@@ -251,7 +253,8 @@ TEST(WorkbookReader, DamagedOrForeignFilesGiveClearErrors) {
          "sheet1.xml"},
         {"sheet XML broken", replaced(test::workbook_parts({}), "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"),
          "sheet1.xml"},
-        {"shared string out of range", test::zip_of(parts), "teks bersama"},
+        {"shared string out of range", shared_index("5"), "teks bersama nomor \"5\" tidak ada"},
+        {"shared string just past the last", shared_index("2"), "teks bersama nomor \"2\" tidak ada"},
         {"row number out of range",
          test::zip_of(test::workbook_parts({.sheet_data = "<row r=\"1048577\"><c><v>1</v></c></row>"})), "baris"},
         {"column beyond XFD", test::zip_of(test::workbook_parts({.sheet_data = "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"})),

@@ -1,6 +1,8 @@
 #pragma once
 // Small .xlsx packages built in the test: each part written out as XML.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,13 @@ struct SheetFixture {
     std::string number_formats{};      // the <numFmt> elements
     std::string workbook_properties{}; // attributes of <workbookPr>, e.g. date1904="1"
 };
+
+// Writes a zip archive of `parts` to `file`, with the part `name` made while it is
+// packed: `piece(n)` gives its n-th piece, from 0, and an empty text at its end.
+// Lets a test pack a part far bigger than it could hold; `level` is deflate's,
+// 1 the fastest, 9 the tightest.
+void write_zip_with_made_part(const std::string& file, const std::vector<Part>& parts, const std::string& name,
+                              std::function<std::string(std::uint64_t n)> piece, int level);
 
 // The parts of a one-sheet workbook as a spreadsheet writes it.
 std::vector<Part> workbook_parts(const SheetFixture& sheet);
