@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "config/settings.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "services/log.h"
 #include "services/secret_protection.h"
 #include "services/settings_file.h"
 #include "services/white_space.h"
@@ -21,7 +23,12 @@ constexpr const char* kFileName = "user_settings.json";
 constexpr const char* kDataFolderName = "Pellum_by_Dravo_Data";
 constexpr const char* kFormerDataFolderName = "Pellum by Dravo_Data";
 
-// Every look at the file and every read-modify-write cycle hold this.
+constexpr const char* kLockFileName = "user_settings.json.lock";
+// Another instance holds the file only for one read and one write.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
+// Every look at the file and every read-modify-write cycle hold this; writers
+// also hold the lock file, which other instances of the program share.
 std::recursive_mutex& file_lock() {
     static std::recursive_mutex m;
     return m;
@@ -70,11 +77,37 @@ std::string as_text(const json& v) {
     return {};
 }
 
-// The object a writer starts from; a JSON value that is no object stops the writer.
-json object_to_update(const std::filesystem::path& file) {
+// The file as a writer starts from it; a JSON value that is no object stops the writer.
+LoadedSettings settings_to_update(const std::filesystem::path& file) {
     LoadedSettings loaded = load_settings_file(file);
     if (loaded.state == State::not_object) throw std::runtime_error("Isi user_settings.json bukan objek JSON.");
-    return std::move(loaded.object);
+    return loaded;
+}
+
+// Writes the changed object over the file; an unreadable file is first kept
+// aside, and when it cannot be, nothing is written.
+bool write_settings(const std::filesystem::path& file, const LoadedSettings& loaded, text::JsonLayout layout) {
+    if (loaded.state == State::unreadable) {
+        const auto kept = keep_aside(file);
+        if (!kept) return false;
+        catat_log("user_settings.json tidak terbaca; isinya disimpan sebagai " + kept->filename().string() +
+                      " dan pengaturan disimpan ke file baru.",
+                  "WARN");
+    }
+    return replace_file(file, text::write_ascii_json(loaded.object, layout));
+}
+
+// Said once per stored value: the listener and every notification read the
+// settings again, and the line helps only the first time.
+void tell_token_unreadable(const std::string& stored_form) {
+    static std::string told;  // under file_lock()
+    if (told == stored_form) return;
+    told = stored_form;
+    catat_log(kTokenUnreadableLine, "WARN");
+}
+
+std::unique_ptr<platform::FileLock> lock_for_writing(const std::filesystem::path& file) {
+    return platform::lock_file(file.parent_path() / kLockFileName, kLockWait);
 }
 
 }  // namespace
@@ -93,7 +126,10 @@ std::filesystem::path get_user_data_path_local(std::string_view filename) {
 bool simpan_config_telegram(std::string_view token, std::string_view chat_id) {
     std::lock_guard lock(file_lock());
     const auto file = get_user_data_path_local(kFileName);
-    json data = object_to_update(file);
+    const auto shared_lock = lock_for_writing(file);
+    if (!shared_lock) return false;
+    LoadedSettings loaded = settings_to_update(file);
+    json& data = loaded.object;
     const std::string_view trimmed_token = trim_white_space(token);
     data.erase("telegram_token");
     std::string stored;
@@ -103,7 +139,7 @@ bool simpan_config_telegram(std::string_view token, std::string_view chat_id) {
     }
     data["telegram_token_enc"] = stored;
     data["telegram_chat_id"] = std::string(trim_white_space(chat_id));
-    return replace_file(file, text::write_ascii_json(data, text::JsonLayout::indented_crlf));
+    return write_settings(file, loaded, text::JsonLayout::indented_crlf);
 }
 
 TelegramSettings baca_config_telegram() {
@@ -120,6 +156,7 @@ TelegramSettings baca_config_telegram() {
             if (!stored.is_string()) return {};
             const std::string& form = stored.get_ref<const std::string&>();
             TelegramSettings result{dpapi_decrypt_text(form), chat_id};
+            if (result.token.empty()) tell_token_unreadable(form);
             // A sealed or plain token is moved into the protected form on the way.
             if (!result.token.empty() && !trim_white_space(form).starts_with("DPAPI:"))
                 simpan_config_telegram(result.token, chat_id);
@@ -141,9 +178,11 @@ TelegramSettings baca_config_telegram() {
 bool simpan_config_tema(std::string_view mode_tema) {
     std::lock_guard lock(file_lock());
     const auto file = get_user_data_path_local(kFileName);
-    json data = object_to_update(file);
-    data["theme"] = std::string(mode_tema);
-    return replace_file(file, text::write_ascii_json(data, text::JsonLayout::one_line));
+    const auto shared_lock = lock_for_writing(file);
+    if (!shared_lock) return false;
+    LoadedSettings loaded = settings_to_update(file);
+    loaded.object["theme"] = std::string(mode_tema);
+    return write_settings(file, loaded, text::JsonLayout::one_line);
 }
 
 std::string baca_config_tema(std::string_view default_theme) {

@@ -92,5 +92,21 @@ TEST(JsonWriter, IndentsNestedValuesWithCrLf) {
     EXPECT_EQ(text::write_ascii_json(nlohmann::ordered_json::object(), text::JsonLayout::indented_crlf), "{}");
 }
 
+TEST(JsonWriter, WritesNestingFarDeeperThanTheCallStackCouldHold) {
+    constexpr std::size_t kDepth = 1000000;
+    nlohmann::ordered_json v = "x";
+    for (std::size_t i = 0; i < kDepth; ++i) {
+        nlohmann::ordered_json wrapper = i % 2 ? nlohmann::ordered_json::array() : nlohmann::ordered_json::object();
+        if (i % 2) wrapper.push_back(std::move(v));
+        else wrapper["k"] = std::move(v);
+        v = std::move(wrapper);
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < kDepth / 2; ++i) expected += "[{\"k\": ";
+    expected += "\"x\"";
+    for (std::size_t i = 0; i < kDepth / 2; ++i) expected += "}]";
+    EXPECT_EQ(text::write_ascii_json(v, text::JsonLayout::one_line), expected);
+}
+
 }  // namespace
 }  // namespace pellum::services

@@ -150,14 +150,31 @@ TEST(LinuxMachineIdentity, AnswersTheSameAtEveryCall) {
     EXPECT_FALSE(machine->host_name().empty());
 }
 
-TEST(LinuxSecretProtector, ADamagedKeyFileIsNeitherUsedNorReplaced) {
-    test::TempFolder tmp;
-    ::setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1);
-    std::filesystem::create_directories(tmp / "pellum");
-    test::write_file(tmp / "pellum" / "secret.key", "short");
-    auto protector = SecretProtector::system();
-    EXPECT_FALSE(protector->protect("123:abc"));
-    EXPECT_EQ(test::read_file(tmp / "pellum" / "secret.key"), "short");
+TEST(LinuxSecretProtector, AKeyFileThatCannotServeIsReplacedAndWhatItProtectedStaysUnreadable) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut short", "short"},
+        {"empty", ""},
+        {"a byte too long", std::string(33, 'k')},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        test::TempFolder tmp;
+        ::setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1);
+        const auto key = tmp / "pellum" / "secret.key";
+        auto protector = SecretProtector::system();
+        const auto before = protector->protect("123:old");
+        ASSERT_TRUE(before);
+        test::write_file(key, content);
+        EXPECT_FALSE(protector->unprotect(*before)) << "a damaged key is never used";
+
+        const auto after = protector->protect("123:new");
+        ASSERT_TRUE(after) << "a new key takes the damaged one's place";
+        EXPECT_EQ(protector->unprotect(*after), "123:new");
+        EXPECT_FALSE(protector->unprotect(*before));
+        EXPECT_EQ(std::filesystem::file_size(key), 32u);
+        EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 TEST(LinuxSecretProtector, AKeyOthersCouldReadIsMadePrivate) {

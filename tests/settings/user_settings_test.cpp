@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <regex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "doubles.h"
+#include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/seam.h"
+#include "services/log.h"
 #include "services/base64.h"
 #include "services/secret_protection.h"
 #include "temp_folder.h"
@@ -28,15 +38,43 @@ protected:
     std::filesystem::path file() const { return env.settings().APP_DATA_DIR / "user_settings.json"; }
     std::string bytes() const { return test::read_file(file()); }
     void write(const std::string& content) const { test::write_file(file(), content); }
-    // Nothing but the settings file itself may stay behind in the data folder.
+    // Nothing but the settings file itself and its lock file may stay behind in the data folder.
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(env.settings().APP_DATA_DIR))
-            if (e.path().filename() != "user_settings.json") names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(env.settings().APP_DATA_DIR)) {
+            const auto name = e.path().filename().string();
+            if (name != "user_settings.json" && name != "user_settings.json.lock") names.push_back(name);
+        }
         return names;
     }
 
+    // Files kept aside as unreadable, by name, with their content.
+    std::map<std::string, std::string> kept_aside() const {
+        std::map<std::string, std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(env.settings().APP_DATA_DIR)) {
+            const auto name = e.path().filename().string();
+            if (name.starts_with("user_settings.rusak-")) kept[name] = test::read_file(e.path());
+        }
+        return kept;
+    }
+    std::vector<std::string> logged_lines(std::string_view level) const {
+        std::lock_guard lock(log_mutex);
+        std::vector<std::string> found;
+        for (const auto& [line, lv] : log) {
+            if (lv == level) found.push_back(line);
+        }
+        return found;
+    }
+    void TearDown() override { set_log_stream_callback(nullptr); }
+
     test::TestSettings env;
+    mutable std::mutex log_mutex;
+    std::vector<std::pair<std::string, std::string>> log;
+    bool log_catcher = (set_log_stream_callback([this](const std::string& line, const std::string& level) {
+                            std::lock_guard lock(log_mutex);
+                            log.emplace_back(line, level);
+                        }),
+                        true);
 };
 
 class WithFakeProtection : public UserSettings {
@@ -179,6 +217,144 @@ TEST_F(UserSettings, BrokenFileIsReplacedAndNonObjectStopsTheWriters) {
     EXPECT_THROW(simpan_config_telegram("1:a", "2"), std::runtime_error);
     EXPECT_EQ(bytes(), "[1, 2]");
     EXPECT_TRUE(baca_config_telegram().token.empty());
+}
+
+TEST_F(WithFakeProtection, AnUnreadableFileIsKeptAsideWithOneWarningBeforeASaveWritesANewOne) {
+    const std::string members = R"("telegram_token_enc": "DPAPI:cmV2OmNiYTozMjE=", "telegram_chat_id": "42")";
+    struct Case {
+        const char* name;
+        std::string content;
+        bool telegram_save;
+    };
+    const Case cases[] = {
+        {"a stray byte of broken UTF-8", "{" + members + ", \"note\": \"caf\xE9\"}", false},
+        {"a byte-order mark", "\xEF\xBB\xBF{" + members + "}", true},
+        {"cut short", "{" + members + ", \"theme\": \"Da", false},
+        {"nested 20,000 deep", "{" + members + ", \"deep\": " + std::string(20000, '[') + std::string(20000, ']') + "}",
+         false},
+        {"nested just past the depth a settings file may have",
+         "{" + members + ", \"deep\": " + std::string(32, '[') + std::string(32, ']') + "}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(env.settings().APP_DATA_DIR);
+        log.clear();
+        std::filesystem::create_directories(env.settings().APP_DATA_DIR);
+        write(c.content);
+
+        ASSERT_TRUE(c.telegram_save ? simpan_config_telegram("123:new", "7") : simpan_config_tema("Light"));
+        const auto kept = kept_aside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept.begin()->second, c.content) << "kept byte for byte";
+        EXPECT_TRUE(std::regex_match(kept.begin()->first, std::regex(R"(user_settings\.rusak-\d{8}-\d{6}\.json)")))
+            << kept.begin()->first;
+        const auto warnings = logged_lines("WARN");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(kept.begin()->first), std::string::npos) << warnings[0];
+        if (c.telegram_save) {
+            EXPECT_EQ(baca_config_telegram().token, "123:new");
+        } else {
+            EXPECT_EQ(bytes(), R"({"theme": "Light"})");
+        }
+
+        ASSERT_TRUE(simpan_config_tema("Dark"));
+        EXPECT_EQ(kept_aside().size(), 1u) << "a readable file is never kept aside";
+        EXPECT_EQ(logged_lines("WARN").size(), 1u);
+    }
+}
+
+TEST_F(UserSettings, AReadableFileKeepsEveryMemberWhateverItsType) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"members of unexpected types",
+         R"({"theme": 5, "telegram_chat_id": [1], "telegram_token_enc": {"a": null}, "x": 1.5})"},
+        {"nested as deep as a settings file may be",
+         R"({"deep": )" + std::string(31, '[') + std::string(31, ']') + R"(, "theme": false})"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        write(content);
+        ASSERT_TRUE(simpan_config_tema("Dark"));
+        auto expected = nlohmann::ordered_json::parse(content);
+        expected["theme"] = "Dark";
+        EXPECT_EQ(nlohmann::ordered_json::parse(bytes()), expected);
+        EXPECT_TRUE(kept_aside().empty());
+        EXPECT_TRUE(logged_lines("WARN").empty());
+    }
+}
+
+TEST_F(WithFakeProtection, ASaveThatCannotTakeTheSharedLockFailsAndWritesNothing) {
+    write(R"({"theme": "Dark"})");
+    Override<platform::Clock> fast(std::make_shared<platform::FakeClock>());
+    const auto held = platform::lock_file(env.settings().APP_DATA_DIR / "user_settings.json.lock", std::chrono::seconds(0));
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(simpan_config_tema("Light"));
+    EXPECT_FALSE(simpan_config_telegram("123:abc", "42"));
+    EXPECT_EQ(bytes(), R"({"theme": "Dark"})");
+}
+
+// Each process saves its own member again and again and checks, before every
+// save, that its last one is still there: the other never changes it, so a
+// member lost to a stale write of the other shows at once.
+TEST_F(WithFakeProtection, TwoProcessesSavingAtOnceLoseNoMember) {
+    constexpr int kSaves = 300;
+    ASSERT_TRUE(simpan_config_tema("Dark"));
+    ASSERT_TRUE(simpan_config_telegram("123:abc", "0"));
+    const auto run = [](bool theme) {
+        int lost = 0;
+        for (int k = 1; k <= kSaves; ++k) {
+            if (theme) {
+                lost += baca_config_tema("none") != (k % 2 ? "Dark" : "Light");
+                lost += !simpan_config_tema(k % 2 ? "Light" : "Dark");
+            } else {
+                lost += baca_config_telegram().chat_id != std::to_string(k - 1);
+                lost += !simpan_config_telegram("123:abc", std::to_string(k));
+            }
+        }
+        return std::min(lost, 100);
+    };
+    std::fflush(nullptr);
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        if (children[i] == 0) ::_exit(run(i == 0));
+        ASSERT_GT(children[i], 0);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "members lost or saves failed";
+    }
+    EXPECT_EQ(baca_config_tema("none"), "Dark");
+    EXPECT_EQ(baca_config_telegram().chat_id, std::to_string(kSaves));
+}
+
+TEST_F(UserSettings, ATokenWhoseKeyIsLostOrDamagedReadsAsNotConfiguredAndSaysSoOnce) {
+    const auto key = env.root() / "config" / "pellum" / "secret.key";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"key file deleted", [&] { std::filesystem::remove(key); }},
+        {"key file of the wrong size", [&] { test::write_file(key, "short"); }},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        log.clear();
+        ASSERT_TRUE(simpan_config_telegram("123:abc", "42"));
+        ASSERT_EQ(baca_config_telegram().token, "123:abc");
+        damage();
+
+        for (int i = 0; i < 3; ++i) {
+            const TelegramSettings read = baca_config_telegram();
+            EXPECT_EQ(read.token, "");
+            EXPECT_EQ(read.chat_id, "42");
+            EXPECT_FALSE(read.configured());
+        }
+        const auto warnings = logged_lines("WARN");
+        ASSERT_EQ(warnings.size(), 1u) << "said once";
+        EXPECT_NE(warnings[0].find(kTokenUnreadableLine), std::string::npos) << warnings[0];
+
+        ASSERT_TRUE(simpan_config_telegram("123:new", "42")) << "a new key is made for the new token";
+        EXPECT_EQ(baca_config_telegram().token, "123:new");
+    }
 }
 
 TEST_F(UserSettings, AFailedWriteKeepsTheOldFileWhole) {

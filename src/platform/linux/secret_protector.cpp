@@ -49,7 +49,10 @@ std::optional<Key> read_key(const std::filesystem::path& file) {
 }
 
 // Writes a new key under a temporary name and links it into place, so that two
-// processes starting at once agree on one key and nobody reads half a key.
+// processes starting at once agree on one key and nobody reads half a key. A key
+// file that cannot serve (wrong size, not a plain file of this user's) is
+// replaced: what it protected is lost either way, and without a key nothing new
+// could be stored.
 std::optional<Key> create_key(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -61,10 +64,19 @@ std::optional<Key> create_key(const std::filesystem::path& file) {
     if (fd < 0) return std::nullopt;
     const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    const bool linked = written && ::link(temp.c_str(), file.c_str()) == 0;
+    if (written && ::link(temp.c_str(), file.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return key;
+    }
+    if (written) {
+        if (auto theirs = read_key(file)) {  // another process was first
+            ::unlink(temp.c_str());
+            return theirs;
+        }
+        if (::rename(temp.c_str(), file.c_str()) == 0) return key;
+    }
     ::unlink(temp.c_str());
-    if (linked) return key;
-    return read_key(file);  // another process was first
+    return std::nullopt;
 }
 
 std::optional<Key> user_key(bool create) {
