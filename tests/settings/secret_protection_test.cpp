@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "doubles.h"
 #include "platform/seam.h"
@@ -123,6 +125,29 @@ TEST_F(SecretProtection, MachineIdentifierFallsBackInOrder) {
     EXPECT_NE(_get_local_hmac_key(), from_mac);
 }
 
+// Keys and a seal worked out apart from the program for the fake machine: a
+// change of the label, the separator or the fallback identifier would leave every
+// sealed token of an earlier installation unreadable.
+TEST_F(SecretProtection, SealsOfAKnownMachineKeepTheirKeyAcrossVersions) {
+    const struct {
+        const char* source;
+        std::function<void()> set_up;
+        const char* key;
+    } cases[] = {
+        {"installation id", [] {}, "45042334b08b87856dc20e12a4f06e8e24783fee4a8d98ec866ba0e511256364"},
+        {"hardware address", [&] { machine->guid.reset(); }, "b7e2cccdf96dab7ebf9cfde2abf84d1c153f680305c564d002113c438b8f210f"},
+        {"fixed fallback", [&] { machine->mac.reset(); }, "ed58fb11e5b2330b7a9c54c76a92a5f8f1f20e57bd6fe8f4a2a57478eb3af15c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        c.set_up();
+        EXPECT_EQ(lower_hex(_get_local_hmac_key()), c.key);
+    }
+    machine->guid = "4c4c4544-0042-3510-8052-b4c04f4e4b31";
+    EXPECT_EQ(dpapi_decrypt_text("SEAL:30260002e5e128ca8e5fadd02afa0a56e197c56cf1f5a972145a08cf710b37db:MTIzOnNlYWwgw7w="),
+              "123:seal \u00fc");
+}
+
 TEST_F(SecretProtection, SealingKeyDependsOnEveryPartOfTheSeed) {
     const Digest base = _get_local_hmac_key();
     machine->os = "Linux";
@@ -138,6 +163,16 @@ TEST_F(SecretProtection, SealingKeyDependsOnEveryPartOfTheSeed) {
 
 namespace pellum::platform {
 namespace {
+
+TEST(LinuxMachineIdentity, InstallationIdIsTheMachinesOwnIdentityFile) {
+    std::string expected;
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream in(file);
+        if (in >> expected) break;
+    }
+    if (expected.empty()) GTEST_SKIP() << "this machine has no identity file";
+    EXPECT_EQ(MachineIdentity::system()->machine_guid(), expected);
+}
 
 TEST(LinuxMachineIdentity, AnswersTheSameAtEveryCall) {
     auto machine = MachineIdentity::system();
