@@ -1,5 +1,7 @@
 // Reading, testing and saving the Telegram settings, against the fake Bot API.
 
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "dispatch_fixture.h"
@@ -107,6 +109,26 @@ TEST_F(TelegramSettingsTest, SavingReplacesTheListenerAndEndsTheOldOne) {
     const auto polls = bot.requests_of("getUpdates").size();
     std::this_thread::sleep_for(600ms);
     EXPECT_EQ(bot.requests_of("getUpdates").size(), polls);
+}
+
+TEST_F(TelegramSettingsTest, ATokenWhoseKeyIsLostShowsEmptyAndAsksOnceToBeEnteredAgain) {
+    TempFolder config;  // the key of this test's own, never the user's
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    ASSERT_EQ(api().save_telegram(bot.token(), "5550001")["success"], true);
+    std::filesystem::remove(config / "pellum" / "secret.key");
+
+    EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", ""}, {"chat_id", "5550001"}}));
+    EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", ""}, {"chat_id", "5550001"}}));
+    int told = 0;
+    for (const auto& line : log_lines()) told += line.find(services::kTokenUnreadableLine) != std::string::npos;
+    EXPECT_EQ(told, 1);
+    if (before) {
+        ::setenv("XDG_CONFIG_HOME", before->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 TEST_F(TelegramSettingsTest, ASettingsFileThatCannotBeWrittenLeavesTheListenerAlone) {
