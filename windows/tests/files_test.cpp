@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/file_lock.h"
 #include "temp_folder.h"
 
 namespace pellum::platform {
@@ -39,6 +42,17 @@ TEST(WindowsRenameNoReplace, ReportsAMissingSourceOrFolder) {
     test::write_file(tmp / "a", "x");
     EXPECT_EQ(rename_no_replace(tmp / "a", tmp / "missing" / "b"), std::errc::no_such_file_or_directory);
     EXPECT_EQ(test::read_file(tmp / "a"), "x");
+}
+
+TEST(WindowsFileLock, AHeldLockKeepsEveryOtherHolderOutUntilItIsLetGo) {
+    using namespace std::chrono_literals;
+    test::TempFolder tmp;
+    auto first = lock_file(tmp / "settings.lock", 0ms);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(lock_file(tmp / "settings.lock", 50ms));
+    first.reset();
+    EXPECT_TRUE(lock_file(tmp / "settings.lock", 0ms));
+    EXPECT_FALSE(lock_file(tmp / "missing" / "settings.lock", 0ms)) << "no folder, no lock";
 }
 
 }  // namespace
