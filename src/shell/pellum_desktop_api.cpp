@@ -68,10 +68,13 @@ Json PellumDesktopAPI::init_app() {
     const auto& mode = config::settings().APPEARANCE_MODE;
     auto theme = services::baca_config_tema(mode.empty() ? std::string("Dark") : mode);
     if (theme == "System") theme = "Dark";
-    start_own_daemon(&PellumDesktopAPI::_bg_inet_checker);
-    start_own_daemon(&PellumDesktopAPI::_bg_periodic_tick);
-    start_own_daemon(&PellumDesktopAPI::_bg_version_checker);
-    std::call_once(post_start_once_, [this] { start_own_daemon(&PellumDesktopAPI::_on_post_start_setup); });
+    // A page that starts again (however it was made to) gets no second set of workers.
+    std::call_once(post_start_once_, [this] {
+        start_own_daemon(&PellumDesktopAPI::_bg_inet_checker);
+        start_own_daemon(&PellumDesktopAPI::_bg_periodic_tick);
+        start_own_daemon(&PellumDesktopAPI::_bg_version_checker);
+        start_own_daemon(&PellumDesktopAPI::_on_post_start_setup);
+    });
     return Json{{"version", VERSION()}, {"theme", theme}, {"logo_data_uri", get_image_data_uri("logo.png")}};
 }
 

@@ -6,6 +6,8 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <thread>
@@ -160,6 +162,29 @@ TEST_F(HostWindowTest, LinksOpenInTheUsersBrowserAndNeverInTheWindow) {
                                                 "https://example.invalid/opened", "https://example.invalid/same"}));
     EXPECT_TRUE(bridge_ready());
     EXPECT_EQ(page_value(QStringLiteral("location.href")).toString(), QStringLiteral("pellum://app/index.html"));
+}
+
+// The engine's own menu offers Reload and View source; a reload would wipe the
+// console and set the page up again. Neither may happen.
+TEST_F(HostWindowTest, TheWindowOffersNoMenuAndNeverLoadsItsPageAgain) {
+    ASSERT_TRUE(page_until(QStringLiteral("document.getElementById('splash-screen').style.display === 'none'")));
+    page_value(QStringLiteral("window.__same_page = true; true"));
+    // A refused navigation still starts a load, which then finishes unsuccessfully.
+    int loads = 0;
+    QObject::connect(main_window().view()->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loads += ok; });
+
+    QWidget* surface = main_window().view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const QPoint middle(surface->width() / 2, surface->height() / 2);
+    QTest::mouseClick(surface, Qt::RightButton, {}, middle);
+    EXPECT_FALSE(wait_until([&] { return main_window().findChild<QMenu*>() != nullptr; }, std::chrono::seconds(2)))
+        << "a context menu showed";
+
+    main_window().view()->page()->triggerAction(QWebEnginePage::Reload);
+    page_value(QStringLiteral("location.reload(); true"));
+    page_value(QStringLiteral("location.href = location.href; true"));
+    EXPECT_FALSE(wait_until([&] { return loads > 0; }, std::chrono::seconds(3))) << "the page loaded again";
+    EXPECT_EQ(page_value(QStringLiteral("window.__same_page === true")), QVariant(true));
 }
 
 TEST_F(HostWindowTest, ClosingTheWindowEndsThePushesAndLetsTheComputerSleep) {

@@ -1,7 +1,9 @@
 // The three workers with a clock whose pauses the test lets through one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <thread>
 
 #include "update_fixture.h"
 
@@ -123,6 +125,30 @@ TEST_F(BackgroundWorkers, TheFirstCheckRunsOnceAfterTwoPointTwoSecondsEvenWhenTh
     EXPECT_EQ(version_checks(), 1u);
     EXPECT_EQ(api_->update_info.get()["available"], true) << "the result is kept for the next window push";
     EXPECT_EQ(clock_->pauses().size(), 1u);
+}
+
+// A page started again (a reload, a second init_app) must not double the workers:
+// each would probe, tick and check for updates on its own.
+TEST_F(BackgroundWorkers, ASecondInitAppStartsNoSecondSetOfWorkers) {
+    api_->init_app();
+    api_->init_app();
+    const auto pauses_of = [&](platform::Clock::duration length) {
+        const auto all = clock_->pauses();
+        return std::count(all.begin(), all.end(), length);
+    };
+    const auto tick = platform::seconds(30);
+    const auto first_check = platform::seconds(2.2);
+    const auto until = [&](auto done, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    };
+    ASSERT_TRUE(until([&] { return pauses_of(tick) >= 1 && pauses_of(first_check) >= 1; }, 20s));
+    EXPECT_FALSE(until([&] { return pauses_of(tick) > 1 || pauses_of(first_check) > 1; }, 2s))
+        << "a second set of workers started";
 }
 
 }  // namespace

@@ -38,7 +38,12 @@ void open_outside(const QUrl& url) {
 AppPage::AppPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
 bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) {
-    if (is_main_frame && is_own_document(url)) return true;
+    // The document loads once: a reload, or a second load of it, would wipe the
+    // console and run the page's set-up again in the middle of a mission.
+    if (is_main_frame && is_own_document(url) && !loaded_ && type != NavigationTypeReload) {
+        loaded_ = true;
+        return true;
+    }
     if (type == NavigationTypeLinkClicked) open_outside(url);
     return false;
 }

@@ -68,6 +68,8 @@ MainWindow::MainWindow(const MainWindowSpec& spec, std::shared_ptr<PellumDesktop
 
     view_ = new QWebEngineView(this);
     view_->setPage(page_);
+    // The engine's own menu (Back, Reload, View source...) is not part of this program.
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
