@@ -45,9 +45,13 @@ TEST(Processes, TakesArgumentsLiterallyAndWritesOutputToTheFile) {
     EXPECT_EQ(test::read_file(tmp / "out.txt"), "$HOME; rm -rf x\n");
 }
 
-TEST(Processes, AMissingProgramIsAnError) {
+// A downloaded installer is a plain file: starting it must fail, not pass silently.
+TEST(Processes, AProgramThatCannotRunIsAnError) {
+    test::TempFolder tmp;
+    test::write_file(tmp / "Setup.exe", "MZ not a program here");
     auto processes = Processes::system();
-    EXPECT_THROW(processes->start({{"/nonexistent/program"}, {}, "test"}), std::system_error);
+    for (const auto& program : {std::string("/nonexistent/program"), (tmp / "Setup.exe").string()})
+        EXPECT_THROW(processes->start({{program}, {}, "test"}), std::system_error) << program;
 }
 
 }  // namespace

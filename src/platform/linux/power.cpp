@@ -1,7 +1,9 @@
 #include "platform/power.h"
 
-#include <filesystem>
+#include <unistd.h>
+
 #include <mutex>
+#include <string>
 #include <optional>
 #include <thread>
 
@@ -19,14 +21,15 @@ public:
         auto& processes = use<Processes>();
         if (holder_ && processes.running(*holder_)) return true;
         holder_.reset();
-        if (!std::filesystem::exists("/run/systemd/system")) return false;  // no logind here
         try {
+            // The lock lasts as long as its command, which watches this process: it
+            // ends however we end, a crash or a kill included.
             const int pid = processes.start({{"systemd-inhibit", "--what=sleep:idle", "--who=Pellum by Dravo",
-                                              "--why=Misi otomatis sedang berjalan", "--mode=block", "sleep",
-                                              "infinity"},
+                                              "--why=Misi otomatis sedang berjalan", "--mode=block", "tail",
+                                              "--pid=" + std::to_string(::getpid()), "-f", "/dev/null"},
                                              {},
                                              "sleep-inhibitor"});
-            // systemd-inhibit ends at once when logind refuses the lock.
+            // systemd-inhibit ends at once where there is no logind or it refuses the lock.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             if (!processes.running(pid)) return false;
             holder_ = pid;
