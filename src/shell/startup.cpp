@@ -2,12 +2,15 @@
 
 #include "config/settings.h"
 #include "net/trust_store.h"
+#include "platform/processes.h"
+#include "platform/seam.h"
 #include "platform/taskbar.h"
 #include "services/sleep_control.h"
 #include "shell/fatal_startup.h"
 #include "shell/front_end_page.h"
 #include "shell/shell_constants.h"
 #include "web_ui/front_end_document.h"
+#include "webdriver/driver_process.h"
 
 namespace pellum::shell {
 
@@ -35,6 +38,12 @@ MainWindowSpec main_window_spec() {
 void _on_closed(PellumDesktopAPI& api) {
     api.app_alive = false;
     services::izinkan_sleep();
+    // The process is about to end at once; a running mission's driver and its
+    // browser (with the portal session) must not stay behind it.
+    try {
+        platform::use<platform::Processes>().end_all_started(webdriver::DriverProcess::kind);
+    } catch (...) {
+    }
 }
 
 int run_main_window(DesktopHost& host, MissionEntries missions) {

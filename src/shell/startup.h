@@ -50,7 +50,8 @@ MainWindowSpec main_window_spec();
 // goes to the fatal start-up handling. Returns the process's exit code.
 int run_main_window(DesktopHost& host, MissionEntries missions);
 
-// The window has closed: no more pushes into the page, and the computer may sleep.
+// The window has closed: no more pushes into the page, the computer may sleep,
+// and the browser drivers we started (with their browsers) end.
 void _on_closed(PellumDesktopAPI& api);
 
 }  // namespace pellum::shell

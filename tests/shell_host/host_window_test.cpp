@@ -10,9 +10,20 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 #include "fake_bot_api.h"
+#include "portal/browser_test_run.h"
+#include "temp_folder.h"
+#include "webdriver/driver_process.h"
+#include "webdriver/host_switches.h"
+#include "webdriver/session.h"
 #include "host_window_fixture.h"
 #include "services/log.h"
 #include "shell/bridge_methods.h"
@@ -195,6 +206,48 @@ TEST_F(HostWindowTest, ClosingTheWindowEndsThePushesAndLetsTheComputerSleep) {
     EXPECT_NO_THROW(window->evaluate_script("document.title = 'after close';"));
     EXPECT_THROW(window->show(), std::exception);
     EXPECT_FALSE(main_window().isVisible());
+}
+
+// Processes whose command line names `text`, left out the zombies nobody reaped.
+std::vector<int> living_processes_naming(const std::string& text) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+        const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (args.find(text) == std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto state = line.find(") ");
+        if (state != std::string::npos && line[state + 2] != 'Z') found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// The process ends at once after the close; the portal session must not outlive it.
+TEST_F(HostWindowTest, ClosingTheWindowDuringAMissionLeavesNoDriverOrBrowserOfOurs) {
+    ASSERT_TRUE(bridge_ready());
+    TempFolder profile;
+    webdriver::ChromeOptions options;
+    options.binary = fakes::test_chromium();
+    for (auto& s : webdriver::host_switches()) options.add_argument(s);
+    for (auto& s : fakes::browser_test_switches(profile.path())) options.add_argument(s);
+    auto driver = webdriver::DriverProcess::start(fakes::test_chromedriver());
+    const int driver_pid = driver->pid();
+    std::optional<webdriver::Session> mission_browser;
+    mission_browser.emplace(webdriver::Session::start(std::move(driver), options));
+    api->is_mission_running = true;
+    ASSERT_FALSE(living_processes_naming(profile.path().string()).empty()) << "the browser never started";
+
+    main_window().close();
+    EXPECT_TRUE(wait_until([&] { return living_processes_naming(profile.path().string()).empty(); },
+                           std::chrono::seconds(10)))
+        << "browser processes left: " << living_processes_naming(profile.path().string()).size();
+    EXPECT_NE(::kill(driver_pid, 0), 0) << "the driver still runs";
+    api->is_mission_running = false;
+    mission_browser.reset();
 }
 
 // A document of a few megabytes (a large logo makes one) is more than a web view
