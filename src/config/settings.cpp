@@ -81,7 +81,7 @@ Settings make_settings(const Environment& env, const UserFolders& folders) {
     s.APP_VERSION = "26.12.2";
     s.COMPANY_NAME = "";
     s.APP_NAME_MARKETING = "Pellum by Dravo";
-    s.WA_ADMIN = "6281100000000";
+    s.WA_ADMIN = PELLUM_WA_ADMIN;
     s.WA_PESAN_DEFAULT = "Halo Admin Dravo, saya butuh bantuan terkait Pellum by Dravo.";
 
     // Present but empty is empty; only an absent variable takes the default.

@@ -1,5 +1,7 @@
 #include "services/program_files.h"
 
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "config/app_path.h"
@@ -21,7 +23,11 @@ std::vector<std::filesystem::path> candidate_folders() {
     std::vector<std::filesystem::path> folders{exe_folder, exe_folder};
     if (!exe_folder.empty()) folders.push_back(exe_folder / "_internal");
     folders.push_back(config::get_app_path());
-    folders.push_back(std::filesystem::current_path());
+    // The working folder is only a last place to look; one that has been deleted
+    // (the program started from it) is skipped.
+    std::error_code ec;
+    auto working = std::filesystem::current_path(ec);
+    if (!ec) folders.push_back(std::move(working));
     return folders;
 }
 

@@ -98,9 +98,9 @@ std::string startup_failure_message(const std::exception_ptr& failure) {
     }
 }
 
-int handle_fatal_startup_error(const std::string& trace, const std::string& error_message) {
+int handle_fatal_startup_error(const std::string& trace, const std::string& error_message, bool show_box) {
     const auto report = append_report(trace);
-    try {
+    if (show_box) try {
         std::string message = std::string(APP_NAME) + " gagal dijalankan:\n" + error_message;
         if (!report.empty()) message += "\n\nDetail log: " + report;
         platform::use<platform::MessageBox>().show(platform::BoxKind::error, std::string(APP_NAME) + " - Startup Error",

@@ -20,7 +20,8 @@ std::string startup_failure_message(const std::exception_ptr& failure);
 
 // Appends the record to APP_DATA_DIR/startup_error.log, shows the error box through
 // the platform message box, writes the trace to standard error. Returns the exit
-// code the caller ends the process with (1). Never throws.
-int handle_fatal_startup_error(const std::string& trace, const std::string& error_message);
+// code the caller ends the process with (1). Never throws. Without the window
+// toolkit (it failed to start) there is no box to show: `show_box` false.
+int handle_fatal_startup_error(const std::string& trace, const std::string& error_message, bool show_box = true);
 
 }  // namespace pellum::shell

@@ -61,6 +61,13 @@ TEST(Settings, FallbackAddressIsEmptyWhenAbsentAndCleanedWhenGiven) {
               "https://b.example");
 }
 
+// The support number comes from the build, in the form a chat link takes.
+TEST(Settings, TheSupportNumberIsTheBuildsSetting) {
+    const auto number = make_settings(env_of({}), folders_in("/x")).WA_ADMIN;
+    EXPECT_EQ(number, PELLUM_WA_ADMIN);
+    EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << number;
+}
+
 TEST(Settings, PortalAddressesShareTheConfiguredHost) {
     const auto s = make_settings(env_of({{"PELLUM_PORTAL_URL", "http://127.0.0.1:4321/"}}), folders_in("/x"));
     EXPECT_EQ(s.URL_LOGIN, "http://127.0.0.1:4321/identityproviderportal/Account/Login");

@@ -58,5 +58,15 @@ TEST_F(ProgramFiles, EitherNameInTheProgramFolderWinsFromAnyWorkingFolder) {
     EXPECT_EQ(get_app_icon_path(), program_folder_ / "icon.ico");
 }
 
+TEST_F(ProgramFiles, ADeletedWorkingFolderIsNoPlaceToLookAndNoFailure) {
+    const auto gone = elsewhere_ / "weg";
+    std::filesystem::create_directory(gone);
+    InFolder cwd(gone);
+    std::filesystem::remove(gone);
+    EXPECT_EQ(get_app_icon_path(), std::nullopt);
+    test::write_file(program_folder_ / "Icon.ico", "beside");
+    EXPECT_EQ(get_app_icon_path(), program_folder_ / "Icon.ico");
+}
+
 }  // namespace
 }  // namespace pellum::services
