@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openDashboard, bridgeCalls, shownAlert, isOpen, setAnswer } from './support/page.mjs';
+import { launchBrowser, openDashboard, bridgeCalls, shownAlert, isOpen, setAnswer, answersHandled } from './support/page.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -71,7 +71,7 @@ test('templates, output folder, support chat and the PDF guide call their method
 test('a failed native dialog call leaves the page unchanged', async () => {
   const { page, context } = await openDashboard(browser, { answers: { pick_excel_file: { __reject: 'dialog failed' } } });
   await page.locator('#btn-pick-faktur').click();
-  await page.waitForTimeout(100);
+  await answersHandled(page, 'pick_excel_file');
   assert.equal(await isOpen(page, 'modal-alert'), false);
   assert.equal(await page.locator('#file-faktur-name').textContent(), 'Belum ada file dipilih');
   await context.close();

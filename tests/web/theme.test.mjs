@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { launchBrowser, openDashboard, bridgeCalls, STANDBY_STATE } from './support/page.mjs';
+import { launchBrowser, openDashboard, bridgeCalls, answersHandled, STANDBY_STATE } from './support/page.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -70,7 +70,7 @@ test('the theme stored by the back end is applied at start; a failed toggle keep
   });
   assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-theme')), 'light');
   await page.locator('#btn-theme-toggle').click();
-  await page.waitForTimeout(100);
+  await answersHandled(page, 'toggle_theme');
   assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-theme')), 'light');
   assert.equal(await page.locator('#btn-theme-toggle').textContent(), '🌙 Mode Gelap');
   await context.close();

@@ -59,15 +59,22 @@ function installStubBridge({ answers, bridgeTiming }) {
     get(_target, method) {
       if (typeof method !== 'string' || method === 'then') return undefined;
       return (...args) => {
-        window.__bridgeCalls.push({ method, args });
+        const call = { method, args, handled: false };
+        window.__bridgeCalls.push(call);
         const answer = window.__answers[method];
+        let result;
         if (answer && typeof answer === 'object' && '__reject' in answer) {
-          return Promise.reject(new Error(answer.__reject));
+          result = Promise.reject(new Error(answer.__reject));
+        } else if (answer && typeof answer === 'object' && '__byFirstArg' in answer) {
+          result = Promise.resolve(structuredClone(answer.__byFirstArg[args[0]]));
+        } else {
+          result = Promise.resolve(answer === undefined ? null : structuredClone(answer));
         }
-        if (answer && typeof answer === 'object' && '__byFirstArg' in answer) {
-          return Promise.resolve(structuredClone(answer.__byFirstArg[args[0]]));
-        }
-        return Promise.resolve(answer === undefined ? null : structuredClone(answer));
+        // The page's own handlers of the answer run as microtasks; a task after
+        // them marks the call as handled.
+        const handled = () => setTimeout(() => { call.handled = true; }, 0);
+        result.then(handled, handled);
+        return result;
       };
     },
   });
@@ -106,6 +113,14 @@ export async function openDashboard(browser, options = {}) {
 export async function bridgeCalls(page, method) {
   const calls = await page.evaluate(() => window.__bridgeCalls);
   return method ? calls.filter((c) => c.method === method).map((c) => c.args) : calls;
+}
+
+// Waits until the page has handled the answer of every call of `method` so far.
+export async function answersHandled(page, method) {
+  await page.waitForFunction((m) => {
+    const calls = window.__bridgeCalls.filter((c) => c.method === m);
+    return calls.length > 0 && calls.every((c) => c.handled);
+  }, method, { timeout: 5000 });
 }
 
 export async function setAnswer(page, method, answer) {
