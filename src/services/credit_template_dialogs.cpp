@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "services/credit_templates.h"
+#include "services/dialog_texts.h"
 #include "services/standard_boxes.h"
 #include "xlsx/workbook_reader.h"
 
@@ -44,7 +45,9 @@ TemplateChoice pilihan_template(const std::string& jenis) {
 
 void unduh_template_excel_dialog(const std::string& jenis, QWidget* parent) {
     const TemplateChoice choice = pilihan_template(jenis);
+    use_indonesian_dialog_texts();  // before the dialog exists: it reads them when made
     QFileDialog dialog(parent, QString::fromStdString(choice.dialog_title));
+    label_in_indonesian(dialog, QStringLiteral("Simpan"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("xlsx");
     dialog.setNameFilter("Excel Files (*.xlsx)");

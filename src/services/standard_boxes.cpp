@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "services/dialog_texts.h"
 #include "services/dialog_wait.h"
 #include "services/gui_thread.h"
 
@@ -25,6 +26,7 @@ QMessageBox::Icon icon_for(platform::BoxKind kind) {
 platform::BoxAnswer tampilkan_kotak_standar(QWidget* parent, platform::BoxKind kind, const QString& judul,
                                             const QString& pesan) {
     try {
+        use_indonesian_dialog_texts();
         const bool question = kind == platform::BoxKind::question;
         auto* box = new QMessageBox(icon_for(kind), judul, pesan,
                                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);

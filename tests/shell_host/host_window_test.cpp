@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 #include <QMenu>
 #include <QTest>
 #include <QWebEngineView>
@@ -147,6 +152,67 @@ TEST_F(HostWindowTest, TheSaveDialogProposesTheNameAndWritesWhereTheUserChose) {
     EXPECT_EQ(filters, QStringList{QStringLiteral("Excel Files (*.xlsx)")});
     EXPECT_THAT(answer, StartsWith("resolved:{\"success\":true"));
     EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// What a file dialog shows in words: its labels, buttons and list headings.
+QStringList words_of(QFileDialog& dialog) {
+    QStringList words;
+    for (auto* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) words << label->text();
+    for (auto* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisible()) words << button->text();
+    if (auto* list = dialog.findChild<QTreeView*>())
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            words << list->model()->headerData(column, Qt::Horizontal).toString();
+    return words;
+}
+
+// Debian has no Indonesian translation of the toolkit: the words are our own.
+TEST_F(HostWindowTest, TheFileDialogsAndTheirQuestionSpeakIndonesian) {
+    ASSERT_TRUE(bridge_ready());
+    QStringList open_words;
+    FileDialogWatcher open_watcher(&main_window(), [&](QFileDialog& dialog) {
+        open_words = words_of(dialog);
+        dialog.reject();
+    });
+    settle(QStringLiteral("window.PellumDesktopAPI.pick_excel_file('faktur')"));
+    ASSERT_TRUE(open_watcher.seen());
+    for (const char* word : {"Lihat di:", "Nama berkas:", "Jenis berkas:", "Buka", "Batal", "Nama", "Ukuran", "Jenis",
+                             "Tanggal Diubah"})
+        EXPECT_TRUE(open_words.contains(QString::fromUtf8(word))) << word << " in " << open_words.join('|').toStdString();
+
+    // Saving over an existing file asks first, in our words, and No keeps the dialog open.
+    const auto existing = shell.root() / "ada" / "Kredit.xlsx";
+    std::filesystem::create_directories(existing.parent_path());
+    write_file(existing, "lama");
+    QStringList save_words;
+    QString question;
+    QStringList answers;
+    FileDialogWatcher save_watcher(&main_window(), [&](QFileDialog& dialog) {
+        save_words = words_of(dialog);
+        dialog.setDirectory(QString::fromStdString(existing.parent_path().string()));
+        if (auto* name_field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name_field->setText(QString::fromStdString(existing.filename().string()));
+        QTimer::singleShot(0, &dialog, [&] {
+            wait_until([&] { return dialog.findChild<QMessageBox*>() != nullptr; }, std::chrono::seconds(5));
+            if (auto* box = dialog.findChild<QMessageBox*>()) {
+                question = box->text();
+                for (auto* button : box->buttons()) answers << button->text();
+                box->button(QMessageBox::No)->click();
+            }
+            dialog.reject();
+        });
+        QMetaObject::invokeMethod(&dialog, "accept");  // as the Simpan button does
+    });
+    const auto saved = settle(QStringLiteral("window.PellumDesktopAPI.download_template('faktur')")).toStdString();
+    ASSERT_TRUE(save_watcher.seen());
+    EXPECT_TRUE(save_words.contains(QStringLiteral("Simpan"))) << save_words.join('|').toStdString();
+    EXPECT_TRUE(save_words.contains(QStringLiteral("Batal"))) << save_words.join('|').toStdString();
+    EXPECT_EQ(question, QStringLiteral("Kredit.xlsx sudah ada.\nGanti berkas tersebut?"));
+    answers.sort();
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("&Tidak"), QStringLiteral("&Ya")}));
+    EXPECT_THAT(saved, StartsWith("resolved:{\"success\":false"));
+    EXPECT_EQ(read_file(existing), "lama");
 }
 
 TEST_F(HostWindowTest, LinksOpenInTheUsersBrowserAndNeverInTheWindow) {

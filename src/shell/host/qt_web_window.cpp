@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "services/dialog_texts.h"
 #include "services/gui_thread.h"
 #include "shell/host/dialog_filter.h"
 
@@ -31,9 +32,13 @@ void QtWebWindow::evaluate_script(const std::string& js_code) {
 
 std::vector<std::string> QtWebWindow::open_file_dialog(const std::vector<std::string>& filters) {
     return services::run_on_gui_thread<std::vector<std::string>>([this, filter = dialog_filter(filters)] {
-        const QString chosen = QFileDialog::getOpenFileName(&living_window(), QString(), QString(), filter);
-        if (chosen.isEmpty()) return std::vector<std::string>{};
-        return std::vector<std::string>{chosen.toStdString()};
+        services::use_indonesian_dialog_texts();  // before the dialog exists: it reads them when made
+        QFileDialog dialog(&living_window());
+        services::label_in_indonesian(dialog, QStringLiteral("Buka"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(filter);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::vector<std::string>{};
+        return std::vector<std::string>{dialog.selectedFiles().first().toStdString()};
     });
 }
 
@@ -41,9 +46,14 @@ std::optional<std::string> QtWebWindow::save_file_dialog(const std::string& prop
                                                          const std::vector<std::string>& filters) {
     return services::run_on_gui_thread<std::optional<std::string>>(
         [this, proposed = QString::fromStdString(proposed_name), filter = dialog_filter(filters)] {
-            const QString chosen = QFileDialog::getSaveFileName(&living_window(), QString(), proposed, filter);
-            if (chosen.isEmpty()) return std::optional<std::string>{};
-            return std::optional<std::string>{chosen.toStdString()};
+            services::use_indonesian_dialog_texts();
+            QFileDialog dialog(&living_window());
+            services::label_in_indonesian(dialog, QStringLiteral("Simpan"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setNameFilter(filter);
+            dialog.selectFile(proposed);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::optional<std::string>{};
+            return std::optional<std::string>{dialog.selectedFiles().first().toStdString()};
         });
 }
 
