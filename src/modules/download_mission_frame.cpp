@@ -25,13 +25,39 @@ void log_optional(const std::optional<std::string>& text) {
 }
 
 // What tells one table page from the next: the paginator's current page and the
-// first row. A Next that leaves both unchanged has not moved.
+// first row.
 std::string page_signature(webdriver::Session& driver) {
     const auto seen = driver.execute(
         "const page = document.querySelector('.p-paginator .p-paginator-page.p-highlight');"
         "const row = document.querySelector('tbody tr');"
         "return (page ? page.textContent.trim() : '') + '\\n' + (row ? row.innerText : '');");
     return seen.is_string() ? seen.get<std::string>() : std::string();
+}
+
+// A table keeps its page when its filter changes: a period is read from its first
+// page, or its first rows would be skipped.
+void go_to_first_page(webdriver::Session& driver, webdriver::BrowserWait& wait, const DownloadMissionSlots& slots) {
+    try {
+        const auto first = driver.find_all(webdriver::By::xpath(
+            "//button[contains(@class, 'p-paginator-first') or (contains(@class, 'p-paginator-page') and "
+            "normalize-space(.)='1')][not(contains(@class, 'p-disabled')) and not(contains(@class, 'p-highlight')) "
+            "and not(@disabled)]"));
+        if (first.empty()) return;
+        driver.execute(kScriptClick, {first.front()});
+        if (slots.wait_overlays) slots.wait_overlays(wait);
+        wait.until(
+            [](webdriver::Session& s) {
+                const auto page = s.execute(
+                    "const page = document.querySelector('.p-paginator .p-paginator-page.p-highlight');"
+                    "return page ? page.textContent.trim() : '1';");
+                return page.is_string() && page.get<std::string>() == "1";
+            },
+            "the first table page");
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const std::exception&) {
+        // The page loop's own checks meet a table that did not move.
+    }
 }
 
 // True when the table moved to a next page.
@@ -45,11 +71,10 @@ bool next_page(webdriver::Session& driver, webdriver::BrowserWait& wait, const D
         }
         if (slots.scroll_next_and_wait_overlays) driver.execute(kScrollToCentre, {button});
         driver.execute(kScriptClick, {button});
-        log_optional(slots.moving_text);
-        if (slots.scroll_next_and_wait_overlays) {
-            wait.until_invisible(webdriver::By::css(".p-datatable-loading-overlay"));
-            wait.until_invisible(webdriver::By::css(".p-component-overlay"));
-        }
+        if (slots.moving_text) services::catat_log(*slots.moving_text, "NAV");
+        // An overlay that outlasts its wait is not the end of the period: the
+        // table wait of the next page meets it again.
+        if (slots.scroll_next_and_wait_overlays && slots.wait_overlays) slots.wait_overlays(wait);
         platform::pause_seconds(2);
         return true;
     } catch (const webdriver::SessionGoneError&) {
@@ -60,8 +85,23 @@ bool next_page(webdriver::Session& driver, webdriver::BrowserWait& wait, const D
     }
 }
 
+// After Next, true once the page shown is no longer `previous`; a table that
+// stays on it for the whole wait has not moved.
+bool page_moved_from(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& previous) {
+    if (page_signature(driver) != previous) return true;
+    try {
+        wait.until([&](webdriver::Session&) { return page_signature(driver) != previous; }, "the next table page");
+        return true;
+    } catch (const webdriver::SessionGoneError&) {
+        throw;
+    } catch (const webdriver::TimeoutError&) {
+        return false;
+    }
+}
+
 void page_loop(webdriver::Session& driver, webdriver::BrowserWait& wait, const DownloadMissionSlots& slots,
                const std::string& masa_str, int& sukses_total) {
+    go_to_first_page(driver, wait, slots);
     std::optional<std::string> previous_page;
     for (int hal = 1;; ++hal) {
         slots.page_start(hal, masa_str);
@@ -69,14 +109,13 @@ void page_loop(webdriver::Session& driver, webdriver::BrowserWait& wait, const D
             services::catat_log(slots.no_data_text(masa_str), "INFO");
             return;
         }
-        auto signature = page_signature(driver);
-        if (previous_page && signature == *previous_page) {
+        if (previous_page && !page_moved_from(driver, wait, *previous_page)) {
             services::catat_log("Halaman " + std::to_string(hal) +
                                     " sama dengan halaman sebelumnya: tombol Next tidak berpindah, masa ini selesai.",
                                 "WARN");
             return;
         }
-        previous_page = std::move(signature);
+        previous_page = page_signature(driver);
         sukses_total += slots.page_pass(driver, wait, masa_str, sukses_total);
         if (!next_page(driver, wait, slots)) return;
     }

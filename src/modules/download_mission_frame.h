@@ -32,12 +32,14 @@ struct DownloadMissionSlots {
 
     std::function<void(int hal, const std::string& masa_str)> page_start;  // its log line and progress text
     std::function<bool(webdriver::Session&, webdriver::BrowserWait&)> table_ready;
+    // Until the table's loading overlays are gone; quiet on a time-out.
+    std::function<void(webdriver::BrowserWait&)> wait_overlays;
     std::function<int(webdriver::Session&, webdriver::BrowserWait&, const std::string& masa_str, int current_count)>
         page_pass;
     std::function<std::string(const std::string& masa_str)> no_data_text;
     std::string next_button_xpath;
     std::optional<std::string> last_page_text;
-    std::optional<std::string> moving_text;
+    std::optional<std::string> moving_text;  // logged at NAV
     std::optional<std::string> single_page_text;
     bool scroll_next_and_wait_overlays = true;
 

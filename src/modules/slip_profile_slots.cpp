@@ -10,6 +10,7 @@ void gunakan_profil(DownloadMissionSlots& slots, const SlipDownloadProfile& prof
     slots.table_ready = [p](webdriver::Session& driver, webdriver::BrowserWait& wait) {
         return tunggu_tabel_siap(driver, wait, *p);
     };
+    slots.wait_overlays = [p](webdriver::BrowserWait& wait) { tunggu_overlay_tabel(wait, *p); };
     slots.page_pass = [p, tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa,
                                  int current_count) {
         return proses_halaman_saat_ini(driver, wait, masa, tahun, current_count, *p);

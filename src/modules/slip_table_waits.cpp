@@ -38,11 +38,15 @@ void tunggu_loading_hilang(webdriver::BrowserWait& wait) {
     if (overlay_gone(wait, kTableOverlay)) overlay_gone(wait, kComponentOverlay);
 }
 
-bool tunggu_tabel_siap(webdriver::Session& driver, webdriver::BrowserWait& wait, const SlipDownloadProfile& profile) {
+void tunggu_overlay_tabel(webdriver::BrowserWait& wait, const SlipDownloadProfile& profile) {
     if (profile.waits_for_component_overlay)
         tunggu_loading_hilang(wait);
     else
         overlay_gone(wait, kTableOverlay);
+}
+
+bool tunggu_tabel_siap(webdriver::Session& driver, webdriver::BrowserWait& wait, const SlipDownloadProfile& profile) {
+    tunggu_overlay_tabel(wait, profile);
     if (no_data_row_shown(driver)) return false;
     try {
         wait.until_visible(kDataRow);

@@ -63,16 +63,17 @@ Element BrowserWait::until_clickable(const By& by) {
 }
 
 bool BrowserWait::until_invisible(const By& by) {
+    // The first match decides, as the portal's overlays are tested: a hidden
+    // overlay left behind a shown one (or before it) is not waited for.
     return until(
         [&](Session& s) {
-            for (const auto& e : s.find_all(by)) {
-                try {
-                    if (e.displayed()) return false;
-                } catch (const StaleElementError&) {
-                    // gone from the page: invisible
-                }
+            try {
+                return !s.find(by).displayed();
+            } catch (const NoSuchElementError&) {
+                return true;
+            } catch (const StaleElementError&) {
+                return true;  // gone from the page: invisible
             }
-            return true;
         },
         "invisibility of element " + by.describe());
 }

@@ -26,7 +26,7 @@ public:
     Element until_present(const By& by);
     Element until_visible(const By& by);
     Element until_clickable(const By& by);  // displayed and enabled
-    // True once no matching element is displayed (none at all counts).
+    // True once the first matching element is not displayed (none at all counts).
     bool until_invisible(const By& by);
 
     // A condition of the caller's own on the session: it returns bool, or an

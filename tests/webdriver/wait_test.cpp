@@ -49,10 +49,16 @@ TEST_F(WaitTest, InvisibilityHoldsAtOnceForAbsentOrHiddenElements) {
     EXPECT_LT(seconds_since(start), 0.5);
 }
 
-TEST_F(WaitTest, InvisibilityWaitsWhileAnyMatchIsShown) {
-    show(R"(<div class="o" style="display:none"></div><div class="o" id="shown">x</div>)");
+TEST_F(WaitTest, InvisibilityIsDecidedByTheFirstMatch) {
+    show(R"(<div class="o" id="first">x</div><div class="o" style="display:none"></div>)");
     BrowserWait wait(browser(), 1);
     EXPECT_THROW(wait.until_invisible(By::css(".o")), TimeoutError);
+
+    // A shown element after a hidden first match is not waited for.
+    show(R"(<div class="o" style="display:none"></div><div class="o">x</div>)");
+    const auto start = Clock::now();
+    EXPECT_TRUE(wait.until_invisible(By::css(".o")));
+    EXPECT_LT(seconds_since(start), 0.5);
 }
 
 TEST_F(WaitTest, ATimeOutNamesTheConditionAndTakesTheWaitsTime) {
