@@ -39,6 +39,7 @@ SlipDownloadProfile make_profile() {
     p.fallback_stem = [](const std::string& masa, const std::string&, int row) {
         return "BupotPihakLain_" + masa + "_Baris" + std::to_string(row);
     };
+    p.record_cell = 1;
     p.skip_text = [](const std::string&) { return std::string("File sudah ada (Skip)"); };
     p.icon_fallback = true;
     p.file_wait_seconds = 60;

@@ -35,6 +35,7 @@ SlipDownloadProfile make_profile() {
     p.fallback_stem = [](const std::string& masa, const std::string&, int row) {
         return masa + "_Data_" + std::to_string(row);
     };
+    p.record_cell = 0;
     p.skip_text = [](const std::string&) { return std::string("File sudah ada (Skip)"); };
     p.icon_fallback = false;
     p.button_failure_prefix = "Tombol PDF tidak ditemukan/diklik: ";

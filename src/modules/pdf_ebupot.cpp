@@ -31,6 +31,7 @@ SlipDownloadProfile make_profile() {
     p.fallback_stem = [](const std::string& masa, const std::string&, int row) {
         return masa + "_Data_" + std::to_string(row);
     };
+    p.record_cell = 0;
     p.skip_text = [](const std::string& stem) { return "File sudah ada: " + stem; };
     p.icon_fallback = false;
     p.file_wait_seconds = 60;

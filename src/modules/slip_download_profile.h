@@ -18,6 +18,9 @@ struct SlipDownloadProfile {
                               const std::vector<std::string>& cell_texts)>
         stem;
     std::function<std::string(const std::string& masa_str, const std::string& tahun, int row_number)> fallback_stem;
+    // Which of `cells` holds the record number: kept whole when a name is shortened,
+    // and looked for in a PDF's text when a late file may be one of two rows'.
+    std::size_t record_cell = 0;
 
     // Results of the row download.
     std::function<std::string(const std::string& stem)> skip_text;

@@ -1,33 +1,166 @@
 #include "portal/download_ledger.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace pellum::portal {
 
-void DownloadLedger::learn_existing(const std::set<std::filesystem::path>& complete_pdfs) {
-    if (initialised_) return;
-    initialised_ = true;
-    known_ = complete_pdfs;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool word_character(unsigned char c) { return c >= 0x80 || std::isalnum(c); }
+
+std::string blanks_collapsed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
-void DownloadLedger::account(const std::filesystem::path& file) {
-    known_.insert(file);
-    if (!clicks_.empty()) clicks_.pop_front();
+// Without the dots, hyphens and slashes that a number may be printed with.
+std::string without_punctuation(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != '.' && c != '-' && c != '/') out += c;
+    }
+    return out;
 }
 
-std::size_t DownloadLedger::register_click(platform::Clock::time_point now, platform::Clock::duration patience) {
-    const std::size_t earlier = clicks_.size();
-    clicks_.push_back({now, patience});
-    return earlier;
+bool holds_word(const std::string& haystack, const std::string& wanted) {
+    if (wanted.empty()) return false;
+    for (std::size_t at = haystack.find(wanted); at != std::string::npos; at = haystack.find(wanted, at + 1)) {
+        const std::size_t end = at + wanted.size();
+        const bool starts_word = at == 0 || !word_character(haystack[at - 1]);
+        const bool ends_word = end == haystack.size() || !word_character(haystack[end]);
+        if (starts_word && ends_word) return true;
+    }
+    return false;
 }
 
-void DownloadLedger::expire(platform::Clock::time_point now, bool partials_present) {
-    if (partials_present) return;
-    while (!clicks_.empty() && now - clicks_.front().at >= clicks_.front().patience) clicks_.pop_front();
+}  // namespace
+
+bool text_holds_record(const std::string& text, const std::string& record) {
+    const std::string wanted = blanks_collapsed(record);
+    const std::string haystack = blanks_collapsed(text);
+    return holds_word(haystack, wanted) || holds_word(without_punctuation(haystack), without_punctuation(wanted));
 }
 
-void DownloadLedger::forget() {
-    initialised_ = false;
-    known_.clear();
-    clicks_.clear();
+std::size_t DownloadLedger::register_click(std::string stem, std::string record, Time at,
+                                           platform::Clock::duration patience) {
+    Click click;
+    click.stem = std::move(stem);
+    click.record = std::move(record);
+    click.at = at;
+    click.patience = patience;
+    clicks_.push_back(std::move(click));
+    return clicks_.size() - 1;
+}
+
+void DownloadLedger::observe(const Entries& listing, std::size_t clicks_made, Time now,
+                             const std::function<bool(const fs::path&)>& is_partial) {
+    if (first_listing_) {
+        // What the folder held before any click is nobody's download.
+        first_listing_ = false;
+        for (const auto& entry : listing) {
+            first_seen_.emplace(entry, Sighting{0, now});
+            handled_.insert(entry);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < clicks_.size(); ++i) {
+        auto& partial = clicks_[i].partial;
+        if (!partial || listing.count(*partial)) continue;
+        // "x.pdf.crdownload" has become "x.pdf": that file is the click's. Otherwise
+        // the download died, or finished under a name that does not tell: the click
+        // may own a file again.
+        const fs::path finished = partial->parent_path() / partial->stem();
+        if (listing.count(finished) && !first_seen_.count(finished)) heirs_[finished] = i;
+        partial.reset();
+    }
+    for (const auto& entry : listing) {
+        if (!first_seen_.emplace(entry, Sighting{clicks_made, now}).second || !is_partial(entry)) continue;
+        const auto owners = candidates(entry);
+        for (const auto i : owners) clicks_[i].showed_a_download = true;
+        if (const auto owner = sole_stem_owner(owners)) clicks_[*owner].partial = entry;
+    }
+}
+
+std::vector<std::size_t> DownloadLedger::candidates(const fs::path& entry) const {
+    std::vector<std::size_t> out;
+    const auto seen = first_seen_.find(entry);
+    if (seen == first_seen_.end()) return out;
+    for (std::size_t i = 0; i < seen->second.clicks_made && i < clicks_.size(); ++i) {
+        const Click& c = clicks_[i];
+        if (c.delivered) continue;
+        if (c.partial && *c.partial != entry) continue;  // busy with a download of its own
+        if (!c.showed_a_download && seen->second.at - c.at > kLateWaits * c.patience) continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+std::optional<std::size_t> DownloadLedger::sole_stem_owner(const std::vector<std::size_t>& owners) const {
+    if (owners.empty()) return std::nullopt;
+    for (const auto i : owners) {
+        if (clicks_[i].stem != clicks_[owners.front()].stem) return std::nullopt;
+    }
+    return owners.front();
+}
+
+DownloadLedger::Verdict DownloadLedger::decide(const fs::path& file, Time now,
+                                               const std::function<std::optional<std::string>()>& text_of) {
+    if (handled_.count(file)) return {Verdict::foreign};
+    first_seen_.emplace(file, Sighting{clicks_.size(), now});
+    if (const auto heir = heirs_.find(file); heir != heirs_.end() && !clicks_[heir->second].delivered)
+        return {Verdict::owned, heir->second};
+    const auto owners = candidates(file);
+    if (owners.empty()) {
+        handled_.insert(file);
+        return {Verdict::foreign};
+    }
+    if (const auto owner = sole_stem_owner(owners)) return {Verdict::owned, *owner};
+
+    if (const auto text = text_of()) {
+        std::vector<std::size_t> named;
+        for (const auto i : owners) {
+            if (text_holds_record(*text, clicks_[i].record)) named.push_back(i);
+        }
+        if (const auto owner = sole_stem_owner(named)) return {Verdict::owned, *owner};
+    }
+    handled_.insert(file);
+    // Clicks of one stem are one row, which wants one file. As many ambiguous files
+    // as rows that could own them: each of those rows has had its file, whichever.
+    std::set<std::string> rows;
+    for (const auto i : owners) {
+        clicks_[i].ambiguous = true;
+        rows.insert(clicks_[i].stem);
+    }
+    ambiguous_rows_.push_back(rows);
+    const auto within = std::count_if(ambiguous_rows_.begin(), ambiguous_rows_.end(), [&](const auto& set) {
+        return std::includes(rows.begin(), rows.end(), set.begin(), set.end());
+    });
+    if (static_cast<std::size_t>(within) >= rows.size()) {
+        for (auto& click : clicks_) {
+            if (rows.count(click.stem)) click.delivered = true;
+        }
+    }
+    return {Verdict::ambiguous};
+}
+
+void DownloadLedger::settle(const fs::path& file, const fs::path& moved_to, std::size_t click, Time now) {
+    handled_.insert(file);
+    handled_.insert(moved_to);
+    first_seen_.emplace(moved_to, Sighting{clicks_.size(), now});
+    clicks_[click].delivered = true;
+    clicks_[click].partial.reset();
 }
 
 }  // namespace pellum::portal

@@ -1,11 +1,19 @@
 #pragma once
-// Which clicks in a download folder still owe their file. A new PDF can be
-// named after a click only when no earlier click owes one: files do not say
-// which click they came from, and a slow earlier download may land at any time.
+// Which click in a download folder a new file belongs to. Files do not say which
+// click they came from and a slow download may land at any time, so the ledger
+// reasons from what the folder showed when: a file can only be the download of
+// a click made before it was first seen, that has not had its file yet and is
+// not busy with another download. A partial download seen while only one click
+// could own it is that click's; its finished file is too. Internal to portal.
 
-#include <deque>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -13,32 +21,76 @@ namespace pellum::portal {
 
 class DownloadLedger {
 public:
-    // Completed PDFs seen in the folder so far; the first call only learns them.
-    bool knows(const std::filesystem::path& file) const { return known_.count(file) > 0; }
-    void learn_existing(const std::set<std::filesystem::path>& complete_pdfs);
+    using Entries = std::set<std::filesystem::path>;
+    using Time = platform::Clock::time_point;
 
-    // A file that arrived: it settles the oldest click that still owes one.
-    void account(const std::filesystem::path& file);
+    // A click made at `at` that asked for a file to be named `stem`, whose wait
+    // gives up after `patience`; `record` is the record number the file's text
+    // holds (may be empty). Returns the click's number.
+    std::size_t register_click(std::string stem, std::string record, Time at, platform::Clock::duration patience);
+    std::size_t clicks() const { return clicks_.size(); }
+    const std::string& stem_of(std::size_t click) const { return clicks_[click].stem; }
+    const std::string& record_of(std::size_t click) const { return clicks_[click].record; }
 
-    // Records a click at `now` whose wait gives up after `patience`; returns how
-    // many earlier clicks still owe a file.
-    std::size_t register_click(platform::Clock::time_point now, platform::Clock::duration patience);
-    std::size_t outstanding() const { return clicks_.size(); }
+    // A whole listing of the folder, taken when the first `clicks_made` clicks had
+    // been made. Entries seen for the first time get that moment; the entries of
+    // the very first listing belong to nobody. `is_partial` tells a running download.
+    void observe(const Entries& listing, std::size_t clicks_made, Time now,
+                 const std::function<bool(const std::filesystem::path&)>& is_partial);
 
-    // Gives up on clicks whose wait has passed without even a partial download
-    // left in the folder that could still become their file.
-    void expire(platform::Clock::time_point now, bool partials_present);
+    struct Verdict {
+        enum Kind { foreign, owned, ambiguous } kind = foreign;
+        std::size_t click = 0;  // for owned
+    };
+    // Whose finished file `file` is. When clicks of different stems could own it,
+    // `text_of` (the file's text, none when unreadable) decides by the record
+    // numbers it holds; otherwise the file is ambiguous. A foreign or ambiguous
+    // file stays where it is and is not decided again; an owned one is the
+    // click's once settle() has been told where it went.
+    Verdict decide(const std::filesystem::path& file, Time now,
+                   const std::function<std::optional<std::string>()>& text_of);
+    bool decided(const std::filesystem::path& file) const { return handled_.count(file) > 0; }
 
-    void forget();
+    // `file` was moved to `moved_to`, the owning click's name.
+    void settle(const std::filesystem::path& file, const std::filesystem::path& moved_to, std::size_t click, Time now);
+
+    // A click that has shown no download at all this long after it was made, in
+    // waits of its own length, is taken to have started none.
+    static constexpr int kLateWaits = 3;
+
+    // True once the click has its file, or once as many ambiguous files have come
+    // as there were rows (stems) that could own them.
+    bool settled(std::size_t click) const { return clicks_[click].delivered; }
+    // True when an ambiguous file may have been this click's.
+    bool touched_by_ambiguity(std::size_t click) const { return clicks_[click].ambiguous; }
 
 private:
-    bool initialised_ = false;
-    std::set<std::filesystem::path> known_;
     struct Click {
-        platform::Clock::time_point at;
-        platform::Clock::duration patience;
+        std::string stem;
+        std::string record;
+        Time at{};
+        platform::Clock::duration patience{};
+        bool showed_a_download = false;
+        bool delivered = false;
+        bool ambiguous = false;
+        std::optional<std::filesystem::path> partial;  // its running download, once known
     };
-    std::deque<Click> clicks_;
+    std::vector<std::size_t> candidates(const std::filesystem::path& entry) const;
+    std::optional<std::size_t> sole_stem_owner(const std::vector<std::size_t>& candidates) const;
+
+    bool first_listing_ = true;
+    std::vector<Click> clicks_;
+    struct Sighting {
+        std::size_t clicks_made;
+        Time at;
+    };
+    std::map<std::filesystem::path, Sighting> first_seen_;
+    std::map<std::filesystem::path, std::size_t> heirs_;       // finished form of a click's partial -> click
+    std::set<std::filesystem::path> handled_;
+    std::vector<std::set<std::string>> ambiguous_rows_;  // the stems that could own each ambiguous file
 };
+
+// True when `text` holds `record` as a whole word (blank runs counted as one).
+bool text_holds_record(const std::string& text, const std::string& record);
 
 }  // namespace pellum::portal

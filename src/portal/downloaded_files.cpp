@@ -1,6 +1,8 @@
 #include "portal/downloaded_files.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "platform/file_in_use.h"
 #include "platform/files.h"
 #include "platform/seam.h"
+#include "pdf/page_text.h"
 #include "portal/download_ledger.h"
+#include "portal/file_name_fit.h"
 
 namespace pellum::portal {
 
@@ -54,41 +58,40 @@ std::optional<FolderSnapshot> list_entries(const fs::path& folder) {
     return entries;
 }
 
-std::set<fs::path> complete_pdfs_of(const FolderSnapshot& entries) {
-    std::set<fs::path> pdfs;
-    for (const auto& entry : entries) {
-        std::error_code ec;
-        if (ends_with_any_case(entry.filename().string(), ".pdf") && fs::file_size(entry, ec) > 0 && !ec) {
-            pdfs.insert(entry);
-        }
-    }
-    return pdfs;
-}
-
-bool any_partial(const FolderSnapshot& entries) {
-    for (const auto& entry : entries) {
-        if (is_partial(entry.filename().string())) return true;
-    }
-    return false;
-}
-
 long long unix_seconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // Moves `file` to the stem's name, or to a time-stamped one when that is taken;
-// never over an existing file. None when the move failed for another reason.
-std::optional<fs::path> move_to_free_name(const fs::path& file, const fs::path& folder, const std::string& stem) {
-    fs::path target = folder / (stem + ".pdf");
+// never over an existing file, and shortened where the path would not fit. None
+// when the move failed for another reason.
+std::optional<fs::path> move_to_free_name(const fs::path& file, const fs::path& folder, const std::string& stem,
+                                          const std::string& record) {
+    const std::string record_part = record.empty() ? std::string() : bersihkan_nama_file(std::string_view(record));
+    fs::path target = folder / (fit_stem(folder, stem, record_part, ".pdf") + ".pdf");
     std::error_code ec = platform::rename_no_replace(file, target);
-    const std::string stamped = stem + "_" + std::to_string(unix_seconds());
+    const std::string stamp = "_" + std::to_string(unix_seconds());
     for (int n = 1; ec == std::errc::file_exists && n <= 1000; ++n) {
-        target = folder / (stamped + (n == 1 ? "" : "_" + std::to_string(n)) + ".pdf");
+        const std::string tail = stamp + (n == 1 ? "" : "_" + std::to_string(n)) + ".pdf";
+        target = folder / (fit_stem(folder, stem, record_part, tail) + tail);
         ec = platform::rename_no_replace(file, target);
     }
     if (ec) return std::nullopt;
     return target;
+}
+
+std::optional<std::string> pdf_text(const fs::path& file) {
+    char magic[5] = {};
+    std::ifstream(file, std::ios::binary).read(magic, sizeof magic);
+    if (std::string_view(magic, sizeof magic) != "%PDF-") return std::nullopt;
+    try {
+        std::string text;
+        for (const auto& page : pdf::read_page_texts(file)) text += page + "\n";
+        return text;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::mutex ledgers_mutex;
@@ -98,10 +101,55 @@ std::map<fs::path, DownloadLedger>& ledgers() {
     return all;
 }
 
-fs::path ledger_key(const fs::path& folder) {
+DownloadLedger& ledger_of(const fs::path& folder) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(folder, ec);
-    return (ec ? folder : absolute).lexically_normal();
+    return ledgers()[(ec ? folder : absolute).lexically_normal()];
+}
+
+bool partial_entry(const fs::path& entry) { return is_partial(entry.filename().string()); }
+
+struct PassResult {
+    std::optional<std::string> mine;  // this click's file, under its new name
+    bool busy = false;                // a download of this click's time is still being written
+};
+
+// Gives every finished PDF of `listing` that the ledger can tell to be a click's
+// that click's name; a file of `wanted` (a click's number) or of its stem ends
+// the pass. Files listed in `before` are older than the click.
+PassResult name_owned_files(DownloadLedger& ledger, const fs::path& folder, const FolderSnapshot& listing,
+                            const FolderSnapshot& before, std::optional<std::size_t> wanted) {
+    const auto now = platform::use<platform::Clock>().now();
+    PassResult result;
+    for (const auto& entry : listing) {
+        const std::string name = entry.filename().string();
+        if (is_partial(name)) {
+            result.busy |= !before.count(entry);
+            continue;
+        }
+        if (!ends_with_any_case(name, ".pdf") || ledger.decided(entry)) continue;
+        std::error_code ec;
+        const auto size = fs::file_size(entry, ec);
+        if (ec) continue;
+        if (size == 0) {
+            result.busy = true;  // not written yet
+            continue;
+        }
+        const auto verdict = ledger.decide(entry, now, [&] { return pdf_text(entry); });
+        if (verdict.kind != DownloadLedger::Verdict::owned) continue;
+        const std::string& stem = ledger.stem_of(verdict.click);
+        const auto moved = move_to_free_name(entry, folder, stem, ledger.record_of(verdict.click));
+        if (!moved) {
+            platform::pause_seconds(1);  // the browser may still hold it
+            continue;
+        }
+        ledger.settle(entry, *moved, verdict.click, now);
+        if (wanted && (verdict.click == *wanted || stem == ledger.stem_of(*wanted))) {
+            result.mine = moved->filename().string();
+            return result;
+        }
+    }
+    return result;
 }
 
 }  // namespace
@@ -126,7 +174,16 @@ std::string bersihkan_nama_file(std::string_view teks) {
     if (teks.empty()) return "TanpaData";
     std::string out;
     out.reserve(teks.size());
+    bool in_break = false;
     for (const char c : teks) {
+        // A cell's tabs and line breaks separate words: a run of them is one blank.
+        const bool line_break = std::string_view("\t\n\r\v\f").find(c) != std::string_view::npos;
+        if (line_break) {
+            if (!in_break) out += ' ';
+            in_break = true;
+            continue;
+        }
+        in_break = false;
         if (c == '/' || c == '\\') {
             out += '-';
         } else if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) {
@@ -146,34 +203,31 @@ std::string bersihkan_nama_file(const std::optional<std::string>& teks) {
     return teks ? bersihkan_nama_file(std::string_view(*teks)) : "TanpaData";
 }
 
+void beri_nama_unduhan_terlambat(const fs::path& folder) {
+    const auto listing = list_entries(folder);
+    if (!listing) return;
+    std::lock_guard lock(ledgers_mutex);
+    DownloadLedger& ledger = ledger_of(folder);
+    ledger.observe(*listing, ledger.clicks(), platform::use<platform::Clock>().now(), partial_entry);
+    name_owned_files(ledger, folder, *listing, *listing, std::nullopt);
+}
+
 std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder, const FolderSnapshot& set_file_awal,
-                                                         const std::string& nama_baru_lengkap, double timeout) {
+                                                         const std::string& nama_baru_lengkap, double timeout,
+                                                         std::string_view nomor) {
     platform::Clock& clock = platform::use<platform::Clock>();
-    // The click was made before this call: its patience counts from here, not from
-    // after the folder has been read, so that its own wait ends it in time.
+    // The click was made before this call: its wait counts from here.
     const auto clicked = clock.now();
     const auto deadline = clicked + platform::seconds(timeout);
     std::lock_guard lock(ledgers_mutex);
-    DownloadLedger& ledger = ledgers()[ledger_key(folder)];
-
-    if (timeout > 0) {
-        if (const auto listing = list_entries(folder)) {
-            // Files that were there before this click are never this click's.
-            std::set<fs::path> before;
-            for (const auto& pdf : complete_pdfs_of(*listing)) {
-                if (set_file_awal.count(pdf)) before.insert(pdf);
-            }
-            ledger.learn_existing(before);
-            for (const auto& pdf : before) {
-                if (!ledger.knows(pdf)) ledger.account(pdf);
-            }
-            // Only a partial that was there before this click can still become an
-            // earlier click's file; this click's own download must not keep them waiting.
-            ledger.expire(clock.now(), any_partial(set_file_awal));
-        }
-    }
-    const std::size_t earlier = ledger.register_click(clicked, platform::seconds(timeout));
-    bool ambiguous = false;
+    DownloadLedger& ledger = ledger_of(folder);
+    // What the folder held before the click: none of it is this click's, but a
+    // late file of an earlier click among it gets that click's name.
+    ledger.observe(set_file_awal, ledger.clicks(), clicked, partial_entry);
+    const std::size_t mine =
+        ledger.register_click(nama_baru_lengkap, std::string(nomor), clicked, platform::seconds(std::max(timeout, 0.0)));
+    if (timeout <= 0) return {false, "Timeout"};
+    name_owned_files(ledger, folder, set_file_awal, set_file_awal, std::nullopt);
 
     while (clock.now() < deadline) {
         const auto listing = list_entries(folder);
@@ -181,45 +235,20 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder,
             platform::pause_seconds(1);
             continue;
         }
-        for (const auto& entry : *listing) {
-            if (set_file_awal.count(entry) || ledger.knows(entry)) continue;
-            const std::string name = entry.filename().string();
-            if (is_partial(name)) {
-                platform::pause_seconds(1);  // a download is still running
-                break;
-            }
-            if (!ends_with_any_case(name, ".pdf")) continue;
-            std::error_code ec;
-            const auto size = fs::file_size(entry, ec);
-            if (ec) {
-                platform::pause_seconds(1);
-                continue;
-            }
-            if (size == 0) {
-                platform::pause_seconds(1);
-                break;
-            }
-            if (earlier > 0) {
-                // This may be the late file of an earlier click: leave it under its own name.
-                ambiguous = true;
-                ledger.account(entry);
-                if (ledger.outstanding() == 0) return {false, std::string(kFileTidakPasti)};
-                continue;
-            }
-            if (const auto moved = move_to_free_name(entry, folder, nama_baru_lengkap)) {
-                ledger.account(*moved);
-                return {true, moved->filename().string()};
-            }
-            platform::pause_seconds(1);
-        }
+        ledger.observe(*listing, ledger.clicks(), clock.now(), partial_entry);
+        const PassResult pass = name_owned_files(ledger, folder, *listing, set_file_awal, mine);
+        if (pass.mine) return {true, *pass.mine};
+        // Every click that could own the new files has had one, this one among them.
+        if (ledger.settled(mine)) return {false, std::string(kFileTidakPasti)};
+        if (pass.busy) platform::pause_seconds(1);
         platform::pause_seconds(1);
     }
-    return {false, ambiguous ? std::string(kFileTidakPasti) : std::string("Timeout")};
+    return {false, ledger.touched_by_ambiguity(mine) ? std::string(kFileTidakPasti) : std::string("Timeout")};
 }
 
 void lupakan_unduhan_tertunda(const fs::path& folder) {
     std::lock_guard lock(ledgers_mutex);
-    ledgers()[ledger_key(folder)].forget();
+    ledger_of(folder) = DownloadLedger{};
 }
 
 }  // namespace pellum::portal

@@ -31,16 +31,18 @@ protected:
 };
 
 TEST_F(OutputTaxMission, DownloadsTwoMonthsOfTwoPagesAndRetriesAFailedRow) {
-    auto failing = row("PT Retry", "0003", "srv-m3.pdf");
+    // The first click on row 3 starts no download: the PDFs after it are told from
+    // that row's late file by the invoice number in their text.
+    auto failing = row("PT Retry", "0003", "srv-0003.pdf");
     failing["fail_first"] = true;
     portal_.set_state({{"output_tax",
                         {{"page_size", 2},
                          {"data",
                           {{"2025",
-                            {{"Maret", {row("CV A/B: Sentosa", "0001", "srv-m1.pdf"), row("PT Dua", "0002", "srv-m2.pdf"),
-                                        failing}},
-                             {"April", {row("PT Empat", "0004", "srv-a1.pdf"), row("PT Lima", "0005", "srv-a2.pdf"),
-                                        row("PT Enam", "0006", "srv-a3.pdf")}}}}}}}}});
+                            {{"Maret", {row("CV A/B: Sentosa", "0001", "srv-0001.pdf"),
+                                        row("PT Dua", "0002", "srv-0002.pdf"), failing}},
+                             {"April", {row("PT Empat", "0004", "srv-0004.pdf"), row("PT Lima", "0005", "srv-0005.pdf"),
+                                        row("PT Enam", "0006", "srv-0006.pdf")}}}}}}}}});
     run({"Maret", "April"});
 
     EXPECT_EQ(pdfs_in_output(), (std::vector<std::string>{
@@ -86,8 +88,8 @@ TEST_F(OutputTaxMission, ARefusedProfileStopsWithoutTelegramOrDownloads) {
     EXPECT_EQ(callbacks_, 1);
     EXPECT_TRUE(lines_at("DONE").empty());
     EXPECT_TRUE(portal_.events("download").empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
+    EXPECT_TRUE(wait_for_messages(1));
+    EXPECT_FALSE(wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
 }
 
 TEST_F(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {

@@ -142,11 +142,15 @@ protected:
         std::sort(texts.begin(), texts.end());
         return texts;
     }
-    bool wait_for_messages(std::size_t count) {
-        return telegram_.wait_until([&](const auto& requests) {
-            return std::count_if(requests.begin(), requests.end(),
-                                 [](const auto& r) { return r.bot_method == "sendMessage"; }) >= static_cast<long>(count);
-        });
+    // False when fewer than `count` messages have come within `limit`.
+    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return telegram_.wait_until(
+            [&](const auto& requests) {
+                return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+                           return r.bot_method == "sendMessage";
+                       }) >= static_cast<long>(count);
+            },
+            limit);
     }
 
     test::TestSettings settings_;

@@ -6,7 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/seam.h"
+#include "pdf/page_text.h"
 #include "portal/downloaded_files.h"
+#include "slip_pdf.h"
 #include "temp_folder.h"
 
 namespace pellum::portal {
@@ -24,7 +26,8 @@ TEST(BersihkanNamaFile, CleansPortalTextIntoANamePart) {
         {"  Toko <Maju> \"Jaya\" | Abadi  ", "Toko Maju Jaya  Abadi"},
         {"???", ""},
         {"Juni 2026 - 010.002-26.12345678 - CV. Sinar & Co (Pusat)", "Juni 2026 - 010.002-26.12345678 - CV. Sinar & Co (Pusat)"},
-        {"baris\nbaru\tdan\x7f", "barisbarudan"},
+        {"baris\nbaru\tdan\x7f", "baris baru dan"},
+        {"PT A\r\n\t\nB \n C\n", "PT A B   C"},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in.value_or("<none>"));
@@ -127,47 +130,131 @@ TEST_F(TungguFileBaru, TimesOutOnFilesThatAreNotTheClicksPdf) {
     EXPECT_EQ(names(), (std::vector<std::string>{"before.pdf", "export.xlsx"}));
 }
 
-TEST_F(TungguFileBaru, ALateDownloadOfAnEarlierRowNeverTakesALaterRowsName) {
-    // Row A's click: its download is slow and the wait gives up while it runs.
-    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
-    later(20ms, [&] { write(dir_ / "doc (1).pdf.crdownload", "o"); });
-    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 3).second, "Timeout");
-
-    // Row B's click: A's late file and B's own both land; neither can be told apart.
-    snapshot = ambil_snapshot_folder(dir_.path());
-    later(30ms, [&] {
-        write(dir_ / "doc (1).pdf", "one");
-        fs::remove(dir_ / "doc (1).pdf.crdownload");
-    });
-    later(90ms, [&] { write(dir_ / "doc (2).pdf", "two"); });
-    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10).second, kFileTidakPasti);
-    EXPECT_EQ(names(), (std::vector<std::string>{"doc (1).pdf", "doc (2).pdf"}));
-
-    // Everything owed has landed: row C's file is C's again.
-    snapshot = ambil_snapshot_folder(dir_.path());
-    later(30ms, [&] { write(dir_ / "doc (3).pdf", "three"); });
-    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "C", 10), std::make_pair(true, std::string("C.pdf")));
-    EXPECT_EQ(test::read_file(dir_ / "C.pdf"), "three");
+// A slip PDF whose text holds `record`, landing in the folder whole, as the
+// browser renames its finished download.
+void land_pdf(const fs::path& file, const std::string& record) {
+    test::TempFolder staging;
+    test::write_pdf(staging / "x.pdf", {{{{40, "BUKTI PEMOTONGAN"}}, {{40, "NOMOR : " + record}}}});
+    fs::rename(staging / "x.pdf", file);
 }
 
-TEST_F(TungguFileBaru, ALateFileThatLandsBeforeTheNextClickSettlesItsDebt) {
+TEST_F(TungguFileBaru, ALatePdfTakesTheNameOfTheRowThatAskedForItAndTheNextRowsTheirOwn) {
+    // Row A's download starts only after its wait has given up: nothing at all in the folder meanwhile.
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "Maret - A", 2, "01024030000111657").second,
+              "Timeout");
+
+    // During row B's wait A's PDF lands first, then B's own: the text tells them apart.
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { land_pdf(dir_ / "faktur.pdf", "01024030000111657"); });
+    later(120ms, [&] { land_pdf(dir_ / "faktur (1).pdf", "01024030000254115"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "Maret - B", 20, "01024030000254115"),
+              std::make_pair(true, std::string("Maret - B.pdf")));
+    for (auto& t : writers_) t.join();
+    writers_.clear();
+    EXPECT_TRUE(fs::exists(dir_ / "Maret - A.pdf"));
+
+    // Row C's file is C's.
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { land_pdf(dir_ / "faktur (2).pdf", "01024030000333333"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "Maret - C", 20, "01024030000333333"),
+              std::make_pair(true, std::string("Maret - C.pdf")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Maret - A.pdf", "Maret - B.pdf", "Maret - C.pdf"}));
+    for (const auto& [name, record] : {std::pair{"Maret - A.pdf", "111657"}, {"Maret - B.pdf", "254115"},
+                                       {"Maret - C.pdf", "333333"}}) {
+        EXPECT_NE(test::read_file(dir_ / name).size(), 0u);
+        const auto text = pdf::read_page_texts(dir_ / name).at(0);
+        EXPECT_NE(text.find(record), std::string::npos) << name << ": " << text;
+    }
+}
+
+TEST_F(TungguFileBaru, APdfWhoseTextNamesNeitherRowKeepsTheBrowsersNameAndFailsTheRow) {
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 10, "111").second, "Timeout");
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { write(dir_ / "doc.pdf", "no text to read"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 3, "222").second, kFileTidakPasti);
+    for (auto& t : writers_) t.join();
+    writers_.clear();
+
+    // A second such file: both rows have had theirs, whichever is whose, so row C's
+    // file is C's even without a text.
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { write(dir_ / "doc (1).pdf", "no text either"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 5, "222").second, kFileTidakPasti);
+    for (auto& t : writers_) t.join();
+    writers_.clear();
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { write(dir_ / "doc (2).pdf", "c"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "C", 10, "333"), std::make_pair(true, std::string("C.pdf")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"C.pdf", "doc (1).pdf", "doc.pdf"}));
+}
+
+TEST_F(TungguFileBaru, AClickThatShowedNoDownloadForThreeOfItsWaitsIsNoLongerOwed) {
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 2, "111").second, "Timeout");
+    std::this_thread::sleep_for(150ms);  // 7.5 s on the test's clock: over three waits of 2 s
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { write(dir_ / "doc.pdf", "no text to read"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10, "222"),
+              std::make_pair(true, std::string("B.pdf")));
+}
+
+TEST_F(TungguFileBaru, ADownloadThatFinishesAfterItsWaitIsNamedForItsRowByItsPartial) {
+    // Row A's partial shows during its wait; the file behind it lands during row B's.
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    later(20ms, [&] { write(dir_ / "doc.pdf.crdownload", "o"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 3).second, "Timeout");
+
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] {
+        write(dir_ / "doc.pdf.crdownload", "one");
+        fs::rename(dir_ / "doc.pdf.crdownload", dir_ / "doc.pdf");
+    });
+    later(90ms, [&] { write(dir_ / "doc (1).pdf", "two"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10), std::make_pair(true, std::string("B.pdf")));
+    for (auto& t : writers_) t.join();
+    writers_.clear();
+    // A's file is named when the next row looks, if it has not been already.
+    beri_nama_unduhan_terlambat(dir_.path());
+    EXPECT_EQ(names(), (std::vector<std::string>{"A.pdf", "B.pdf"}));
+    EXPECT_EQ(test::read_file(dir_ / "A.pdf"), "one");
+    EXPECT_EQ(test::read_file(dir_ / "B.pdf"), "two");
+}
+
+TEST_F(TungguFileBaru, ALateFileThatLandsBeforeTheNextRowLooksIsNamedForItsRow) {
     FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
     later(20ms, [&] { write(dir_ / "late-A.pdf.crdownload", "a"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 2).second, "Timeout");
-    fs::rename(dir_ / "late-A.pdf.crdownload", dir_ / "late-A.pdf");  // before row B's snapshot: it is not row B's
+    for (auto& t : writers_) t.join();
+    writers_.clear();
+    // A's download finishes before row B's snapshot: it is not B's, it is A's.
+    fs::rename(dir_ / "late-A.pdf.crdownload", dir_ / "late-A.pdf");
     snapshot = ambil_snapshot_folder(dir_.path());
     later(30ms, [&] { write(dir_ / "b.pdf", "b"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10), std::make_pair(true, std::string("B.pdf")));
     EXPECT_EQ(test::read_file(dir_ / "B.pdf"), "b");
-    EXPECT_TRUE(fs::exists(dir_ / "late-A.pdf"));
+    EXPECT_EQ(test::read_file(dir_ / "A.pdf"), "a");
+    EXPECT_FALSE(fs::exists(dir_ / "late-A.pdf"));
 }
 
-TEST_F(TungguFileBaru, AClickWhoseDownloadNeverStartedIsForgotten) {
+TEST_F(TungguFileBaru, AStalledPartialHoldsNoLaterRow) {
     FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    later(20ms, [&] { write(dir_ / "macet.pdf.crdownload", "half"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 2).second, "Timeout");
-    snapshot = ambil_snapshot_folder(dir_.path());
-    later(30ms, [&] { write(dir_ / "b.pdf", "b"); });
-    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10), std::make_pair(true, std::string("B.pdf")));
+    for (const std::string row : {"B", "C", "D"}) {
+        SCOPED_TRACE(row);
+        for (auto& t : writers_) t.join();
+        writers_.clear();
+        snapshot = ambil_snapshot_folder(dir_.path());
+        later(30ms, [&, row] { write(dir_ / ("dl-" + row + ".pdf"), row); });
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, row, 60),
+                  std::make_pair(true, row + ".pdf"));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);  // not the whole wait
+        EXPECT_EQ(test::read_file(dir_ / (row + ".pdf")), row);
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "macet.pdf.crdownload"));
 }
 
 TEST_F(TungguFileBaru, ARetryWhoseOwnDownloadIsStillPartialIsNotHeldByTheFilelessClick) {
@@ -176,10 +263,23 @@ TEST_F(TungguFileBaru, ARetryWhoseOwnDownloadIsStillPartialIsNotHeldByTheFileles
     snapshot = ambil_snapshot_folder(dir_.path());
     // The retry's click: its partial is in the folder before the wait begins.
     write(dir_ / "a.pdf.crdownload", "half");
-    later(30ms, [&] {
-        std::filesystem::rename(dir_ / "a.pdf.crdownload", dir_ / "a.pdf");
-    });
+    later(30ms, [&] { std::filesystem::rename(dir_ / "a.pdf.crdownload", dir_ / "a.pdf"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 10), std::make_pair(true, std::string("A.pdf")));
+}
+
+TEST_F(TungguFileBaru, ANameTooLongForTheFileSystemIsShortenedAndStillTaken) {
+    const std::string record = "2501ABC0001";
+    const std::string stem = "Maret 2024 - " + record + " - PT " + std::string(300, 'X');
+    const FolderSnapshot before = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { write(dir_ / "doc.pdf", "isi"); });
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto [ok, name] = tunggu_file_baru_dan_rename(dir_.path(), before, stem, 60, record);
+    ASSERT_TRUE(ok) << name;
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+    EXPECT_TRUE(name.starts_with("Maret 2024 - " + record + " - PT XXX")) << name;
+    EXPECT_TRUE(name.ends_with(".pdf"));
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(test::read_file(dir_ / name), "isi");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace pellum::platform {
 
@@ -21,6 +22,12 @@ std::error_code rename_no_replace(const std::filesystem::path& from, const std::
         return {unlink_err, std::generic_category()};
     }
     return {};
+}
+
+PathLimits path_limits() {
+    // NAME_MAX and PATH_MAX (less its terminating zero), in bytes.
+    constexpr auto any = std::numeric_limits<std::size_t>::max();
+    return {255, any, 4095, any};
 }
 
 }  // namespace pellum::platform
