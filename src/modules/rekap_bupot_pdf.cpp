@@ -93,7 +93,7 @@ RecapRecord ekstrak_data_dari_teks(std::string_view teks_pdf, std::string_view n
             masa_pajak = text::trim(parts[0]);
             nomor = text::trim(parts[1]);
         }
-        if (parts.size() >= 4) status = text::trim(parts[2]);
+        if (parts.size() >= 4 && is_slip_status(parts[2])) status = text::trim(parts[2]);
     }
     const std::string_view header = text::first_chars(teks_pdf, header_length);
     if (nomor.empty()) nomor = cleaned_group(header, "NOMOR\\s*[:;]?\\s*([A-Za-z0-9\\-/]+)");

@@ -32,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Januari 2025 - 2501ABC12 - NORMAL - CV SUMBER REJEKI.pdf", "Januari 2025", "2501ABC12", "NORMAL"},
         NameCase{"Januari 2025 - 2501ABC12 - NORMAL - CV SUMBER REJEKI.PDF", "Januari 2025", "2501ABC12", "NORMAL"},
         NameCase{" Januari 2025 -  - NORMAL - X - Y.pdf", "Januari 2025", "2599TEXT", "NORMAL"},
+        NameCase{"Januari 2025 - 2501ABC12 - dibatalkan  - CV X.pdf", "Januari 2025", "2501ABC12", "dibatalkan"},
+        NameCase{"Januari 2025 - 2501ABC12 - PT BINA KONSTRUKSI - UTAMA.pdf", "Januari 2025", "2501ABC12",
+                 "PEMBETULAN"},
+        NameCase{"Januari 2025 - 2501ABC12 - NORMALISASI - CV X.pdf", "Januari 2025", "2501ABC12", "PEMBETULAN"},
         NameCase{"Januari 2025 - 2501ABC12.pdf", "Maret 2025", "2599TEXT", "PEMBETULAN"},
         NameCase{"bupot_1735603200.pdf", "Maret 2025", "2599TEXT", "PEMBETULAN"},
         NameCase{"", "Maret 2025", "2599TEXT", "PEMBETULAN"}));

@@ -96,6 +96,13 @@ protected:
         return texts;
     }
 
+    // Waits for a message beyond the first `count`, the one a fault would send;
+    // false when none has come within `limit`.
+    bool another_message_within(std::size_t count, std::chrono::milliseconds limit) {
+        bot_.wait_until([count](const auto& rs) { return rs.size() >= count; });
+        return bot_.wait_until([count](const auto& rs) { return rs.size() > count; }, limit);
+    }
+
     std::function<void()> counting_callback() {
         return [this] { ++callbacks_; };
     }
@@ -312,9 +319,8 @@ TEST_F(RecapRun, EveryPdfFailingWritesNoWorkbook) {
     EXPECT_TRUE(workbooks("REKAP_").empty());
     EXPECT_TRUE(desktop_->opened.empty());
     EXPECT_EQ(config::progress_text(), "Misi Rekap PDF 1721-A1 Selesai.");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(telegram_texts(1), std::multiset<std::string>{"🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nMembaca 2 file PDF Formulir 1721-A1..."})
-        << "no done message without a workbook";
+    EXPECT_FALSE(another_message_within(1, std::chrono::seconds(2))) << "no done message without a workbook";
+    EXPECT_EQ(telegram_texts(1), std::multiset<std::string>{"🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nMembaca 2 file PDF Formulir 1721-A1..."});
 }
 
 TEST_F(RecapRun, PageWithoutTextCountsAsReadWithDefaults) {
@@ -344,8 +350,8 @@ TEST_F(RecapRun, WorkbookThatCannotBeWrittenIsAnErrorWithoutSuccessOrCallback) {
     EXPECT_TRUE(messages("DONE").empty());
     EXPECT_TRUE(desktop_->opened.empty());
     EXPECT_NE(config::progress_text(), "Misi Rekap Bupot PDF Selesai.");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(telegram_texts(1).size(), 1u) << "the start message only, no done message";
+    EXPECT_FALSE(another_message_within(1, std::chrono::seconds(2))) << "the start message only, no done message";
+    EXPECT_EQ(telegram_texts(1).size(), 1u);
 }
 
 TEST_F(RecapRun, TwoRunsKeepBothWorkbooks) {
