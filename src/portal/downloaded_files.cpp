@@ -221,13 +221,12 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder,
     const auto deadline = clicked + platform::seconds(timeout);
     std::lock_guard lock(ledgers_mutex);
     DownloadLedger& ledger = ledger_of(folder);
-    // What the folder held before the click: none of it is this click's, but a
-    // late file of an earlier click among it gets that click's name.
+    // What the folder held before the click is older than it: a late file of an
+    // earlier click among it can only be that click's.
     ledger.observe(set_file_awal, ledger.clicks(), clicked, partial_entry);
     const std::size_t mine =
         ledger.register_click(nama_baru_lengkap, std::string(nomor), clicked, platform::seconds(std::max(timeout, 0.0)));
     if (timeout <= 0) return {false, "Timeout"};
-    name_owned_files(ledger, folder, set_file_awal, set_file_awal, std::nullopt);
 
     while (clock.now() < deadline) {
         const auto listing = list_entries(folder);

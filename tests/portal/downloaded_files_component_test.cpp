@@ -238,6 +238,19 @@ TEST_F(TungguFileBaru, ALateFileThatLandsBeforeTheNextRowLooksIsNamedForItsRow) 
     EXPECT_FALSE(fs::exists(dir_ / "late-A.pdf"));
 }
 
+TEST_F(TungguFileBaru, AFileThatLandedBeforeTheNextClickIsTheEarlierRowsWithoutReadingIt) {
+    // Row A starts no download in its wait.
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 10).second, "Timeout");
+    // A's file, no text to read, lands before row B's snapshot: only A can own it.
+    write(dir_ / "doc.pdf", "a");
+    snapshot = ambil_snapshot_folder(dir_.path());
+    later(30ms, [&] { write(dir_ / "doc (1).pdf", "b"); });
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 10), std::make_pair(true, std::string("B.pdf")));
+    EXPECT_EQ(test::read_file(dir_ / "A.pdf"), "a");
+    EXPECT_EQ(test::read_file(dir_ / "B.pdf"), "b");
+}
+
 TEST_F(TungguFileBaru, AStalledPartialHoldsNoLaterRow) {
     FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
     later(20ms, [&] { write(dir_ / "macet.pdf.crdownload", "half"); });
