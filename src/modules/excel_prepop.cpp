@@ -1,20 +1,22 @@
 #include "modules/excel_prepop.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/prepop_filter_check.h"
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_table.h"
 #include "modules/session_guard.h"
 #include "platform/clock.h"
-#include "platform/seam.h"
 #include "portal/browser_startup.h"
 #include "portal/downloaded_files.h"
+#include "portal/export_capture.h"
 #include "portal/export_merge.h"
+#include "portal/filter_reading.h"
 #include "portal/filters.h"
 #include "portal/login.h"
 #include "portal/navigation.h"
@@ -22,7 +24,6 @@
 #include "portal/waits.h"
 #include "services/log.h"
 #include "telegram/telegram.h"
-#include "webdriver/errors.h"
 
 namespace pellum::modules::excel_prepop {
 namespace {
@@ -31,37 +32,40 @@ using portal::By;
 
 constexpr const char* kScrollToCentre = "arguments[0].scrollIntoView({block: 'center'});";
 constexpr double kWaitSeconds = 5;
-constexpr double kWaitForExportsSeconds = 60;
+// The portal builds an export before it sends it.
+constexpr double kExportWaitSeconds = 60;
+// For exports whose download was still running when their own wait ended.
+constexpr double kLateExportsSeconds = 15;
 
-// Until the output folder holds a finished workbook for every export asked for
-// since the mission began, at most 60 s: the portal builds an export before it
-// sends it. A page whose export never comes costs the whole wait.
-void tunggu_ekspor_tiba(const portal::AwalMisi& awal, int exports_requested) {
-    namespace fs = std::filesystem;
-    const auto& folder = config::settings().FOLDER_DOWNLOAD;
-    auto& clock = platform::use<platform::Clock>();
-    const auto deadline = clock.now() + platform::seconds(kWaitForExportsSeconds);
-    while (clock.now() < deadline) {
-        int arrived = 0;
-        bool partial = false;
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const auto ext = it->path().extension();
-            if (ext == ".crdownload" || ext == ".tmp") partial = true;
-            if (ext == ".xlsx" && !awal.workbook_awal.count(it->path())) ++arrived;
-        }
-        if (!partial && arrived >= exports_requested) return;
-        platform::pause_seconds(0.5);
-    }
-}
-
-const std::vector<std::string> kSemuaBulan{"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
-                                           "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+constexpr const char* kInvoiceStatus = "filterTaxInvoiceStatus";
+constexpr const char* kInvoiceYearInput = "//*[@id=\"filterTaxInvoiceYear\"]//input";
+constexpr const char* kInvoicePeriod = "filterTaxInvoicePeriod";
+constexpr const char* kDocumentStatusInput = "//*[@id='filterSDInvoiceStatus']//input";
+constexpr const char* kDocumentYearInput = "//*[@id=\"filterYear\"]//input";
+constexpr const char* kDocumentPeriod = "filterPeriod";
 
 std::string error_text(const std::exception& e) { return e.what(); }
 
+// What one mission run carries from page to page.
+struct Run {
+    portal::BrowserSession& driver;
+    portal::BrowserWait& wait;
+    portal::EksporMisi& ekspor;
+    std::string tahun_target;
+    int masa_dilewati = 0;
+};
+
+// The counts of a run that did not get every export, in the words of the texts;
+// empty when it did.
+std::string ringkasan_sebagian(const Run& run) {
+    if (run.ekspor.gagal() == 0 && run.masa_dilewati == 0) return "";
+    return std::to_string(run.ekspor.berkas().size()) + " dari " + std::to_string(run.ekspor.diminta()) +
+           " ekspor Excel diterima, " + std::to_string(run.ekspor.gagal()) + " gagal, " +
+           std::to_string(run.masa_dilewati) + " masa dilewati";
+}
+
 // What both missions share: start texts, browser, sign-in, the mission page;
-// then the end steps whatever happened: quit, callback, merge.
+// then the end steps whatever happened: quit, callback, merge of this run's exports.
 struct MissionTexts {
     std::string start_line;
     std::string telegram_start;
@@ -71,13 +75,14 @@ struct MissionTexts {
 };
 
 template <class Body>
-void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finish, Body&& body) {
+void run_mission(const MissionTexts& texts, const std::string& tahun_target, const CallbackFinish& callback_finish,
+                 Body&& body) {
     std::unique_ptr<portal::BrowserSession> driver;
-    std::optional<portal::AwalMisi> awal;  // merging needs to know what was there before
-    int exports_requested = 0;
+    std::optional<portal::EksporMisi> ekspor;
+    bool lengkap = false;
     try {
         services::catat_log(texts.start_line, "INIT");
-        awal = portal::catat_awal_misi();
+        ekspor.emplace(config::settings().FOLDER_DOWNLOAD);
         telegram::kirim_telegram(texts.telegram_start);
         config::set_progress_text("Sedang membuka browser dan login Coretax...");
         try {
@@ -89,7 +94,9 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
             portal::BrowserWait wait(*driver, kWaitSeconds);
             portal::login_semi_otomatis(*driver, wait);
             portal::navigasi_paksa(*driver, texts.page_url);
-            body(*driver, wait, exports_requested);
+            Run run{*driver, wait, *ekspor, tahun_target};
+            body(run);
+            lengkap = ringkasan_sebagian(run).empty();
         } catch (const std::exception& e) {
             const std::string failure = e.what();
             if (failure.find("Cancel") != std::string::npos) {
@@ -105,8 +112,6 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
         // Nothing may escape a mission thread; the steps above already reported.
     }
     if (driver) {
-        // Quitting the browser ends the exports it is still fetching or writing.
-        if (awal) tunggu_ekspor_tiba(*awal, exports_requested);
         try {
             driver->quit();
         } catch (...) {
@@ -116,7 +121,43 @@ void run_mission(const MissionTexts& texts, const CallbackFinish& callback_finis
         if (callback_finish) callback_finish();
     } catch (...) {
     }
-    if (awal) portal::gabungkan_hasil_download(*awal);
+    if (ekspor) portal::gabungkan_hasil_download(ekspor->berkas(), lengkap);
+}
+
+// Ticks the page's rows, asks for its export and waits for that export's workbook.
+void ekspor_halaman(Run& run, const portal::TableControls& controls, double pause_after, int halaman,
+                    const std::string& label) {
+    portal::klik_script(run.driver, controls.select_all);
+    platform::pause_seconds(0.5);
+    const auto sebelum = portal::ambil_snapshot_folder(config::settings().FOLDER_DOWNLOAD);
+    portal::klik_script(run.driver, controls.export_excel);
+    platform::pause_seconds(pause_after);
+    const auto hasil = run.ekspor.tunggu_klik(sebelum, kExportWaitSeconds);
+    if (hasil.terlambat > 0)
+        services::catat_log("Ekspor Excel yang terlambat akhirnya diterima: " + std::to_string(hasil.terlambat) +
+                                " file.",
+                            "INFO");
+    if (!hasil.diterima)
+        services::catat_log("Ekspor Excel Hal. " + std::to_string(halaman) + " (" + label +
+                                ") gagal: file tidak diterima dalam " + std::to_string(int(kExportWaitSeconds)) +
+                                " detik.",
+                            "ERR");
+}
+
+// Waits for late exports, then: the complete run's texts, or the partial result.
+template <class Complete>
+void teks_selesai(Run& run, const std::string& progress_done, const std::string& misi, Complete&& complete) {
+    if (run.ekspor.tunggu_tertunda(kLateExportsSeconds) > 0)
+        services::catat_log("Ekspor Excel yang terlambat akhirnya diterima.", "INFO");
+    const auto sebagian = ringkasan_sebagian(run);
+    if (sebagian.empty()) {
+        config::set_progress_text(progress_done);
+        complete();
+        return;
+    }
+    config::set_progress_text(progress_done.substr(0, progress_done.size() - 1) + " Sebagian: " + sebagian + ".");
+    services::catat_log("Hasil sebagian: " + sebagian + ".", "WARN");
+    telegram::kirim_telegram("⚠️ *MISI SELESAI SEBAGIAN*\n" + misi + ": " + sebagian + ".");
 }
 
 void set_invoice_status(portal::BrowserSession& driver, portal::BrowserWait& wait) {
@@ -128,16 +169,17 @@ void set_invoice_status(portal::BrowserSession& driver, portal::BrowserWait& wai
             platform::pause_seconds(0.3);
         },
         [](const std::exception& e) { services::catat_log("Gagal set status APPROVED: " + error_text(e), "WARN"); });
+    guarded([&] { portal::tutup_panel_overlay(driver); });
 }
 
 void set_invoice_year(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& tahun_target) {
-    guarded([&] { portal::isi_nomor_manual_aman(driver, wait, "//*[@id=\"filterTaxInvoiceYear\"]//input", tahun_target); },
+    guarded([&] { portal::isi_nomor_manual_aman(driver, wait, kInvoiceYearInput, tahun_target); },
             [](const std::exception& e) { services::catat_log("Gagal set tahun: " + error_text(e), "WARN"); });
 }
 
 // True once the table shows 25 rows per page.
 bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait) {
-    return guarded(
+    const bool done = guarded(
         [&] {
             services::catat_log("Mengubah tampilan menjadi 25 baris...", "INFO");
             const auto dropdown = wait.until_clickable(By::class_name("p-paginator-rpp-options"));
@@ -149,17 +191,78 @@ bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait
         [](const std::exception& e) {
             services::catat_log("Gagal set RPP 25 (Gunakan default): " + error_text(e), "WARN");
         });
+    guarded([&] { portal::tutup_panel_overlay(driver); });
+    return done;
+}
+
+// Why the invoice filters do not show the group, or empty when they do. On the
+// last attempt a group some of whose months took goes on with those.
+std::string alasan_filter_faktur(Run& run, const std::vector<std::string>& chunk,
+                                 const std::vector<std::string>& terpilih, bool last_attempt) {
+    if (portal::teks_filter_terpilih(run.driver, kInvoiceStatus) != "APPROVED") return "status bukan APPROVED";
+    if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target) return "tahun bukan " + run.tahun_target;
+    if (const auto extra = bulan_hilang(terpilih, chunk); !extra.empty()) return "masa " + extra + " ikut terpilih";
+    if (terpilih.empty() || (!last_attempt && terpilih.size() < chunk.size()))
+        return "masa " + bulan_hilang(chunk, terpilih) + " tidak terpilih";
+    return "";
+}
+
+void log_filter_gagal(const std::string& label, const std::string& alasan, bool last_attempt) {
+    if (!last_attempt)
+        services::catat_log("Filter " + label + " belum terpasang (" + alasan + "). Mencoba ulang...", "RETRY");
+    else
+        services::catat_log("Filter " + label + " tetap tidak terpasang (" + alasan + "); dilewati tanpa ekspor.",
+                            "SKIP");
+}
+
+// Sets the group's months, refreshes, and checks on the page that the list is
+// that of those months, the year and APPROVED; one retry. The months that took,
+// or none when the group is skipped.
+std::optional<std::vector<std::string>> pasang_filter_faktur(Run& run, const std::vector<std::string>& chunk,
+                                                             const std::string& chunk_str) {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const bool last = attempt == 2;
+        if (last) {
+            if (portal::teks_filter_terpilih(run.driver, kInvoiceStatus) != "APPROVED")
+                set_invoice_status(run.driver, run.wait);
+            if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target)
+                set_invoice_year(run.driver, run.wait, run.tahun_target);
+        }
+        portal::force_select_all_months(run.driver, run.wait, kInvoicePeriod);
+        platform::pause_seconds(1.0);
+        portal::atur_filter_masa_download(run.driver, run.wait, kInvoicePeriod, chunk);
+        guarded([&] { portal::tutup_panel_overlay(run.driver); });
+        const auto terpilih = bulan_dalam_teks(portal::teks_filter_terpilih(run.driver, kInvoicePeriod));
+        auto alasan = alasan_filter_faktur(run, chunk, terpilih, last);
+        if (alasan.empty()) {
+            services::catat_log("Filter " + chunk_str + " & Refresh...", "EXEC");
+            portal::klik_refresh_eksekusi(run.driver);
+            tunggu_loading_hilang(run.wait);
+            _pastikan_mulai_halaman_pertama(run.driver, run.wait);
+            alasan = baris_di_luar_filter(_baca_periode_baris(run.driver), terpilih, run.tahun_target);
+            if (alasan.empty()) {
+                for (const auto& month : chunk) {
+                    if (std::find(terpilih.begin(), terpilih.end(), month) != terpilih.end()) continue;
+                    services::catat_log("Masa " + month + " tidak bisa dipilih di filter; dilewati.", "SKIP");
+                    ++run.masa_dilewati;
+                }
+                return terpilih;
+            }
+        }
+        log_filter_gagal(chunk_str, alasan, last);
+    }
+    run.masa_dilewati += static_cast<int>(chunk.size());
+    return std::nullopt;
 }
 
 struct InvoiceRun {
-    std::string tahun_target;
     bool download_pdf = false;
     bool sudah_set_rpp = false;
     int total_pdf_terunduh = 0;
 };
 
-void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, InvoiceRun& run,
-                   const std::string& chunk_str, int& exports_requested) {
+void invoice_pages(Run& run, InvoiceRun& invoices, const std::string& chunk_str) {
+    auto& driver = run.driver;
     int halaman = _ambil_nomor_halaman_aktif(driver, 1);
     bool more = true;
     while (more) {
@@ -169,17 +272,13 @@ void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, In
         more = false;
         guarded(
             [&] {
-                const auto controls = portal::tunggu_data_siap(wait);
+                const auto controls = portal::tunggu_data_siap(run.wait);
                 if (!controls) {
                     services::catat_log("Data " + chunk_str + " tidak siap/kosong, lanjut ke masa berikutnya.", "WARN");
                     return;
                 }
-                portal::klik_script(driver, controls->select_all);
-                platform::pause_seconds(0.5);
-                portal::klik_script(driver, controls->export_excel);
-                ++exports_requested;
-                platform::pause_seconds(2.0);
-                if (run.download_pdf) {
+                ekspor_halaman(run, *controls, 2.0, halaman, chunk_str);
+                if (invoices.download_pdf) {
                     _tunggu_download_aktif_selesai(config::settings().FOLDER_DOWNLOAD, 15);
                     guarded([&] {
                         const auto classes = controls->select_all.attribute("class").value_or("");
@@ -187,10 +286,11 @@ void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, In
                         portal::klik_script(driver, controls->select_all);
                         platform::pause_seconds(0.2);
                     });
-                    run.total_pdf_terunduh +=
-                        proses_pdf_faktur_masukan_halaman(driver, wait, chunk_str, run.tahun_target, halaman);
+                    invoices.total_pdf_terunduh +=
+                        proses_pdf_faktur_masukan_halaman(driver, run.wait, chunk_str, run.tahun_target, halaman);
                 }
-                const auto [lanjut, berikutnya] = _cek_dan_pindah_halaman_berikutnya(driver, wait, halaman, chunk_str);
+                const auto [lanjut, berikutnya] =
+                    _cek_dan_pindah_halaman_berikutnya(driver, run.wait, halaman, chunk_str);
                 more = lanjut;
                 halaman = berikutnya;
             },
@@ -201,52 +301,58 @@ void invoice_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, In
     }
 }
 
-void invoice_body(portal::BrowserSession& driver, portal::BrowserWait& wait, InvoiceRun& run,
-                  const std::vector<std::string>& list_masa_user, int& exports_requested) {
-    set_invoice_status(driver, wait);
-    set_invoice_year(driver, wait, run.tahun_target);
+void invoice_body(Run& run, InvoiceRun& invoices, const std::vector<std::string>& list_masa_user) {
+    set_invoice_status(run.driver, run.wait);
+    set_invoice_year(run.driver, run.wait, run.tahun_target);
     for (const auto& chunk : chunks_masa(target_bulan(list_masa_user))) {
-        const auto chunk_str = chunk_label(chunk);
-        services::catat_log("=== Memproses Masa: " + chunk_str + " ===", "LOOP");
-        config::set_progress_text("Sedang memproses filter bulan " + chunk_str + "...");
-        portal::force_select_all_months(driver, wait, "filterTaxInvoicePeriod");
-        platform::pause_seconds(1.0);
-        portal::atur_filter_masa_download(driver, wait, "filterTaxInvoicePeriod", chunk);
-        services::catat_log("Filter " + chunk_str + " & Refresh...", "EXEC");
-        portal::klik_refresh_eksekusi(driver);
-        tunggu_loading_hilang(wait);
-        _pastikan_mulai_halaman_pertama(driver, wait);
-        if (!run.sudah_set_rpp) run.sudah_set_rpp = set_rows_per_page(driver, wait);
-        invoice_pages(driver, wait, run, chunk_str, exports_requested);
+        const auto label = chunk_label(chunk);
+        services::catat_log("=== Memproses Masa: " + label + " ===", "LOOP");
+        config::set_progress_text("Sedang memproses filter bulan " + label + "...");
+        const auto terpilih = pasang_filter_faktur(run, chunk, label);
+        if (!terpilih) continue;
+        if (!invoices.sudah_set_rpp) invoices.sudah_set_rpp = set_rows_per_page(run.driver, run.wait);
+        invoice_pages(run, invoices, chunk_label(*terpilih));
     }
-    config::set_progress_text("Misi Download Faktur Selesai.");
-    if (run.download_pdf) {
-        const auto total = std::to_string(run.total_pdf_terunduh);
+    const auto total = std::to_string(invoices.total_pdf_terunduh);
+    if (invoices.download_pdf)
         services::catat_log("Total PDF Faktur Masukan berhasil diunduh: " + total + " dokumen.", "DONE");
-        telegram::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + " + total +
-                                 " PDF) telah rampung!");
-    } else {
-        telegram::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!");
+    const std::string misi = invoices.download_pdf ? "Download Prepop Faktur Pajak Masukan (Excel + " + total + " PDF)"
+                                                   : "Download Prepop Faktur Pajak (Excel)";
+    teks_selesai(run, "Misi Download Faktur Selesai.", misi,
+                 [&] { telegram::kirim_telegram("✅ *MISI SELESAI*\n" + misi + " telah rampung!"); });
+}
+
+// Types the status and year, picks the month, refreshes, and checks on the page
+// that the list is that month's; one retry. False when the month is skipped.
+bool pasang_filter_doklain(Run& run, const std::string& bulan) {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const bool last = attempt == 2;
+        guarded([&] { portal::isi_nomor_manual_aman(run.driver, run.wait, kDocumentStatusInput, "APPROVED"); });
+        guarded([&] { portal::isi_nomor_manual_aman(run.driver, run.wait, kDocumentYearInput, run.tahun_target); });
+        portal::pilih_satu_bulan_spesifik(run.driver, run.wait, kDocumentPeriod, bulan);
+        guarded([&] { portal::tutup_panel_overlay(run.driver); });
+        std::string alasan;
+        const auto terpilih = bulan_dalam_teks(portal::teks_filter_terpilih(run.driver, kDocumentPeriod));
+        if (portal::nilai_input(run.driver, kDocumentStatusInput) != "APPROVED")
+            alasan = "status bukan APPROVED";
+        else if (portal::nilai_input(run.driver, kDocumentYearInput) != run.tahun_target)
+            alasan = "tahun bukan " + run.tahun_target;
+        else if (terpilih != std::vector<std::string>{bulan})
+            alasan = "masa " + bulan + " tidak terpilih";
+        if (alasan.empty()) {
+            portal::klik_refresh_eksekusi(run.driver);
+            tunggu_loading_hilang(run.wait);
+            alasan = baris_di_luar_filter(_baca_periode_baris(run.driver), terpilih, run.tahun_target);
+            if (alasan.empty()) return true;
+        }
+        log_filter_gagal(bulan, alasan, last);
     }
+    ++run.masa_dilewati;
+    return false;
 }
 
-// The page number and first row the table shows.
-std::pair<int, std::string> page_shown(portal::BrowserSession& driver, int halaman) {
-    return {_ambil_nomor_halaman_aktif(driver, halaman), _ambil_signature_baris_pertama(driver)};
-}
-
-// True once the table shows another page than `before`; false when it stays within the wait.
-bool page_moved(portal::BrowserWait& wait, const std::pair<int, std::string>& before) {
-    try {
-        return wait.until([&](portal::BrowserSession& driver) { return page_shown(driver, before.first) != before; },
-                          "the table to show the next page");
-    } catch (const webdriver::TimeoutError&) {
-        return false;
-    }
-}
-
-void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& bulan,
-                           int& exports_requested) {
+void other_documents_pages(Run& run, const std::string& bulan) {
+    auto& driver = run.driver;
     int halaman = 1;
     bool more = true;
     while (more) {
@@ -256,31 +362,20 @@ void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& 
         more = false;
         guarded(
             [&] {
-                const auto controls = portal::tunggu_data_siap(wait);
+                const auto controls = portal::tunggu_data_siap(run.wait);
                 if (!controls) {
                     services::catat_log("Data tidak siap, hentikan loop bulan ini.", "WARN");
                     return;
                 }
-                portal::klik_script(driver, controls->select_all);
-                platform::pause_seconds(0.5);
-                portal::klik_script(driver, controls->export_excel);
-                ++exports_requested;
-                platform::pause_seconds(1.5);
+                ekspor_halaman(run, *controls, 1.5, halaman, bulan);
                 const auto next = driver.find(By::xpath("//button[contains(@class, 'p-paginator-next')]"));
-                if (next.attribute("class").value_or("").find("p-disabled") != std::string::npos) {
+                if (tombol_next_nonaktif(next)) {
                     services::catat_log("Selesai semua halaman untuk " + bulan + ".", "OK");
                     return;
                 }
-                const auto shown = page_shown(driver, halaman);
-                portal::klik_script(driver, next);
-                tunggu_loading_hilang(wait);
-                // A Next that never disables would repeat the last page for ever.
-                if (!page_moved(wait, shown)) {
-                    services::catat_log("Halaman tidak berpindah setelah Next; selesai untuk " + bulan + ".", "WARN");
-                    return;
-                }
-                ++halaman;
-                more = true;
+                const auto [lanjut, berikutnya] = pindah_halaman_terverifikasi(driver, run.wait, next, halaman, bulan);
+                more = lanjut;
+                halaman = berikutnya;
             },
             [&](const std::exception& e) {
                 services::catat_log("Error halaman " + std::to_string(halaman) + " (" + bulan + "): " + e.what(),
@@ -289,26 +384,21 @@ void other_documents_pages(portal::BrowserSession& driver, portal::BrowserWait& 
     }
 }
 
-void other_documents_body(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& tahun_target,
-                          const std::vector<std::string>& list_masa_user, int& exports_requested) {
+void other_documents_body(Run& run, const std::vector<std::string>& list_masa_user) {
     for (const auto& bulan : target_bulan(list_masa_user)) {
         services::catat_log("Proses: " + bulan, "LOOP");
         config::set_progress_text("Sedang memproses filter bulan " + bulan + "...");
-        guarded([&] { portal::isi_nomor_manual_aman(driver, wait, "//*[@id='filterSDInvoiceStatus']//input", "APPROVED"); });
-        guarded([&] { portal::isi_nomor_manual_aman(driver, wait, "//*[@id=\"filterYear\"]//input", tahun_target); });
-        portal::pilih_satu_bulan_spesifik(driver, wait, "filterPeriod", bulan);
-        portal::klik_refresh_eksekusi(driver);
-        tunggu_loading_hilang(wait);
-        other_documents_pages(driver, wait, bulan, exports_requested);
+        if (pasang_filter_doklain(run, bulan)) other_documents_pages(run, bulan);
     }
-    config::set_progress_text("Misi Download Dokumen Lain Selesai.");
-    telegram::kirim_telegram("✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
+    const std::string misi = "Download Prepop Dokumen Lain";
+    teks_selesai(run, "Misi Download Dokumen Lain Selesai.", misi,
+                 [&] { telegram::kirim_telegram("✅ *MISI SELESAI*\n" + misi + " telah rampung!"); });
 }
 
 }  // namespace
 
 std::vector<std::string> target_bulan(const std::vector<std::string>& list_masa_user) {
-    if (list_masa_user.size() == 1 && list_masa_user.front() == "ALL") return kSemuaBulan;
+    if (list_masa_user.size() == 1 && list_masa_user.front() == "ALL") return semua_bulan();
     return list_masa_user;
 }
 
@@ -334,10 +424,8 @@ void jalankan_download_prepop_faktur(const std::string& tahun_target, const std:
                                  ").\nMode: *" + mode_label + "*",
                              config::settings().URL_INPUT_TAX, "System Error: ",
                              "❌ *SISTEM ERROR*\nMisi Download Faktur terhenti karena:\n"};
-    InvoiceRun run{tahun_target, download_pdf};
-    run_mission(texts, callback_finish, [&](portal::BrowserSession& driver, portal::BrowserWait& wait, int& exports) {
-        invoice_body(driver, wait, run, list_masa_user, exports);
-    });
+    InvoiceRun invoices{download_pdf};
+    run_mission(texts, tahun_target, callback_finish, [&](Run& run) { invoice_body(run, invoices, list_masa_user); });
 }
 
 void jalankan_download_prepop_doklain(const std::string& tahun_target, const std::vector<std::string>& list_masa_user,
@@ -346,9 +434,7 @@ void jalankan_download_prepop_doklain(const std::string& tahun_target, const std
                              "🚀 *MISI DIMULAI*\nDownload Prepop Dokumen Lain (Tahun " + tahun_target + ").",
                              config::settings().URL_SPECIAL_INPUT_TAX, "Error Doklain: ",
                              "❌ *SISTEM ERROR*\nMisi Download Dokumen Lain terhenti karena:\n"};
-    run_mission(texts, callback_finish, [&](portal::BrowserSession& driver, portal::BrowserWait& wait, int& exports) {
-        other_documents_body(driver, wait, tahun_target, list_masa_user, exports);
-    });
+    run_mission(texts, tahun_target, callback_finish, [&](Run& run) { other_documents_body(run, list_masa_user); });
 }
 
 }  // namespace pellum::modules::excel_prepop

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "modules/session_guard.h"
 #include "platform/clock.h"
@@ -72,17 +73,6 @@ int _ambil_nomor_halaman_aktif(portal::BrowserSession& driver, int default_hal) 
     return page;
 }
 
-std::string _ambil_signature_baris_pertama(portal::BrowserSession& driver) {
-    std::string signature;
-    guarded([&] {
-        const auto rows = driver.find_all(By::xpath(kRows));
-        if (rows.empty() || _is_baris_tabel_kosong(rows.front())) return;
-        signature = _ekstrak_teks_kolom(rows.front(), 5);
-        if (signature.empty()) signature = trim(rows.front().text()).substr(0, 80);
-    });
-    return signature;
-}
-
 void _pastikan_mulai_halaman_pertama(portal::BrowserSession& driver, portal::BrowserWait& wait) {
     guarded([&] {
         const int page = _ambil_nomor_halaman_aktif(driver, 1);
@@ -99,6 +89,158 @@ void _pastikan_mulai_halaman_pertama(portal::BrowserSession& driver, portal::Bro
     });
 }
 
+namespace {
+
+enum class Hasil { pindah, kosong, tetap };
+
+// Looks every 0.4 s for at most 8 s until the table shows other rows than `sebelum`.
+Hasil tunggu_baris_berganti(portal::BrowserSession& driver, const TandaHalaman& sebelum) {
+    auto& clock = platform::use<platform::Clock>();
+    const auto deadline = clock.now() + platform::seconds(8.0);
+    while (clock.now() < deadline) {
+        const auto tanda = _ambil_tanda_halaman(driver);
+        if (tanda.kosong) return Hasil::kosong;
+        if (tanda.ada_baris() && tanda != sebelum) return Hasil::pindah;
+        platform::pause_seconds(0.4);
+    }
+    return Hasil::tetap;
+}
+
+// The page's Next button, when there is one and it is not the last page's.
+std::optional<portal::Element> next_aktif(portal::BrowserSession& driver) {
+    const auto buttons = driver.find_all(By::xpath(kNextPage));
+    if (buttons.empty() || tombol_next_nonaktif(buttons.front())) return std::nullopt;
+    return buttons.front();
+}
+
+// The numbers of a text; "1.234" and "1,234" are one number.
+std::vector<long long> numbers_in(std::string_view text) {
+    std::vector<long long> numbers;
+    std::size_t i = 0;
+    const auto digit = [&](std::size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+    while (i < text.size()) {
+        if (!digit(i)) {
+            ++i;
+            continue;
+        }
+        long long n = 0;
+        for (;;) {
+            for (; digit(i); ++i) n = n * 10 + (text[i] - '0');
+            const bool group = i < text.size() && (text[i] == '.' || text[i] == ',') && digit(i + 1) && digit(i + 2) &&
+                               digit(i + 3) && !digit(i + 4);
+            if (!group) break;
+            ++i;
+        }
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
+}  // namespace
+
+bool tombol_next_nonaktif(const portal::Element& next) {
+    return contains(next.attribute("class"), "p-disabled") ||
+           lower(next.attribute("aria-disabled").value_or("")) == "true" || next.attribute("disabled").has_value();
+}
+
+TandaHalaman _ambil_tanda_halaman(portal::BrowserSession& driver) {
+    TandaHalaman tanda;
+    guarded([&] {
+        const auto rows = driver.find_all(By::xpath(kRows));
+        if (rows.empty()) return;
+        if (_is_baris_tabel_kosong(rows.front())) {
+            tanda.kosong = true;
+            return;
+        }
+        const auto number = [](const portal::Element& row) {
+            auto n = _ekstrak_teks_kolom(row, 5);
+            return n.empty() ? trim(row.text()).substr(0, 80) : n;
+        };
+        tanda.pertama = number(rows.front());
+        tanda.terakhir = rows.size() > 1 ? number(rows.back()) : tanda.pertama;
+    });
+    return tanda;
+}
+
+std::optional<int> halaman_dinyatakan(std::string_view laporan, std::optional<int> rows_per_page, int tombol_tertinggi) {
+    std::optional<long long> pages;
+    const auto n = numbers_in(laporan);
+    if (n.size() >= 3) {
+        const long long per = rows_per_page && *rows_per_page > 0 ? *rows_per_page : n[1] - n[0] + 1;
+        if (per > 0) pages = std::max<long long>(1, (n.back() + per - 1) / per);
+    } else if (n.size() == 2) {
+        pages = n[1];
+    }
+    if (tombol_tertinggi > 0 && (!pages || *pages < tombol_tertinggi)) pages = tombol_tertinggi;
+    if (!pages || *pages <= 0) return std::nullopt;
+    return static_cast<int>(std::min<long long>(*pages, 1'000'000));
+}
+
+std::optional<int> _ambil_jumlah_halaman(portal::BrowserSession& driver) {
+    std::optional<int> pages;
+    guarded([&] {
+        const auto shown = driver.execute(R"(
+            const root = document.querySelector('p-paginator') || document.querySelector('.p-paginator');
+            if (!root) return null;
+            const report = root.querySelector('.p-paginator-current');
+            const rpp = root.querySelector('.p-paginator-rpp-options .p-dropdown-label');
+            let top = 0;
+            root.querySelectorAll('.p-paginator-page').forEach(function (b) {
+              const n = parseInt(b.textContent.trim(), 10);
+              if (n > top) top = n;
+            });
+            return {report: report ? report.textContent : '', rpp: rpp ? rpp.textContent.trim() : '', top: top};)");
+        if (!shown.is_object()) return;
+        std::optional<int> per;
+        const auto rpp = shown.value("rpp", std::string());
+        if (!rpp.empty() && rpp.size() < 6 &&
+            std::all_of(rpp.begin(), rpp.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            per = std::stoi(rpp);
+        pages = halaman_dinyatakan(shown.value("report", std::string()), per, shown.value("top", 0));
+    });
+    return pages;
+}
+
+std::pair<bool, int> pindah_halaman_terverifikasi(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                                  const portal::Element& next, int halaman_sekarang,
+                                                  const std::string& label) {
+    const auto hal = std::to_string(halaman_sekarang);
+    const auto hal_berikut = std::to_string(halaman_sekarang + 1);
+    if (const auto stated = _ambil_jumlah_halaman(driver); stated && halaman_sekarang > *stated) {
+        services::catat_log("Batas halaman tercapai: Hal. " + hal + " melewati " + std::to_string(*stated) +
+                                " halaman yang dinyatakan paginasi untuk " + label + ".",
+                            "WARN");
+        return {false, halaman_sekarang};
+    }
+    const auto sebelum = _ambil_tanda_halaman(driver);
+    driver.execute(kScrollToCentre, {next});
+    portal::klik_script(driver, next);
+    tunggu_loading_hilang(wait);
+    auto hasil = tunggu_baris_berganti(driver, sebelum);
+    if (hasil == Hasil::tetap) {
+        services::catat_log("Transisi Hal. " + hal + " -> " + hal_berikut + " lambat, mencoba klik ulang tombol Next...",
+                            "WARN");
+        // The table may have redrawn its paginator meanwhile: click the Next it shows now.
+        if (const auto again = next_aktif(driver)) {
+            portal::klik_script(driver, *again);
+            tunggu_loading_hilang(wait);
+            platform::pause_seconds(1.0);
+            hasil = tunggu_baris_berganti(driver, sebelum);
+        }
+    }
+    if (hasil == Hasil::kosong) {
+        services::catat_log("Hal. " + hal_berikut + " kosong; selesai untuk " + label + ".", "INFO");
+        return {false, halaman_sekarang};
+    }
+    if (hasil == Hasil::tetap) {
+        services::catat_log("Halaman tidak berpindah setelah Next; selesai untuk " + label + ".", "WARN");
+        return {false, halaman_sekarang};
+    }
+    const int halaman_baru = std::max(_ambil_nomor_halaman_aktif(driver, halaman_sekarang + 1), halaman_sekarang + 1);
+    services::catat_log("Berpindah ke Halaman " + std::to_string(halaman_baru) + " (" + label + ")...", "LOOP");
+    return {true, halaman_baru};
+}
+
 std::pair<bool, int> _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& driver, portal::BrowserWait& wait,
                                                         int halaman_sekarang, const std::string& chunk_str) {
     std::pair<bool, int> result{false, halaman_sekarang};
@@ -110,49 +252,13 @@ std::pair<bool, int> _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& 
                     "Tombol paginasi Next tidak ditemukan (Hanya 1 halaman untuk " + chunk_str + ").", "INFO");
                 return;
             }
-            const auto& next = buttons.front();
-            const bool last = contains(next.attribute("class"), "p-disabled") ||
-                              lower(next.attribute("aria-disabled").value_or("")) == "true" ||
-                              next.attribute("disabled").has_value();
-            if (last) {
+            if (tombol_next_nonaktif(buttons.front())) {
                 services::catat_log("Paginasi selesai: Halaman terakhir (Hal. " + std::to_string(halaman_sekarang) +
                                         ") untuk " + chunk_str + " telah tercapai.",
                                     "INFO");
                 return;
             }
-            const auto sig_sebelum = _ambil_signature_baris_pertama(driver);
-            const int hal_ui_sebelum = _ambil_nomor_halaman_aktif(driver, halaman_sekarang);
-
-            driver.execute(kScrollToCentre, {next});
-            portal::klik_script(driver, next);
-            tunggu_loading_hilang(wait);
-
-            auto& clock = platform::use<platform::Clock>();
-            const auto deadline = clock.now() + platform::seconds(8.0);
-            bool berhasil_pindah = false;
-            while (clock.now() < deadline) {
-                const int hal = _ambil_nomor_halaman_aktif(driver, halaman_sekarang);
-                const auto sig = _ambil_signature_baris_pertama(driver);
-                if (hal > hal_ui_sebelum || (!sig.empty() && sig != sig_sebelum)) {
-                    berhasil_pindah = true;
-                    break;
-                }
-                platform::pause_seconds(0.4);
-            }
-            if (!berhasil_pindah) {
-                services::catat_log("Transisi Hal. " + std::to_string(halaman_sekarang) + " -> " +
-                                        std::to_string(halaman_sekarang + 1) +
-                                        " lambat, mencoba klik ulang tombol Next...",
-                                    "WARN");
-                portal::klik_script(driver, next);
-                tunggu_loading_hilang(wait);
-                platform::pause_seconds(1.0);
-            }
-            const int halaman_baru =
-                std::max(_ambil_nomor_halaman_aktif(driver, halaman_sekarang + 1), halaman_sekarang + 1);
-            services::catat_log("Berpindah ke Halaman " + std::to_string(halaman_baru) + " (" + chunk_str + ")...",
-                                "LOOP");
-            result = {true, halaman_baru};
+            result = pindah_halaman_terverifikasi(driver, wait, buttons.front(), halaman_sekarang, chunk_str);
         },
         [&](const std::exception& e) {
             services::catat_log(

@@ -4,7 +4,9 @@
 // an input-invoice row and the portal's empty-table row. No page size is assumed.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "portal/browser_session.h"
@@ -18,17 +20,40 @@ void tunggu_loading_hilang(portal::BrowserWait& wait);
 // The number of the highlighted page button; `default_hal` when none can be read.
 int _ambil_nomor_halaman_aktif(portal::BrowserSession& driver, int default_hal = 1);
 
-// The invoice number of the first row, else its first 80 characters; empty when
-// the table has no rows or shows the empty-table row.
-std::string _ambil_signature_baris_pertama(portal::BrowserSession& driver);
-
 // Clicks the first-page button when the paginator shows a later page.
 void _pastikan_mulai_halaman_pertama(portal::BrowserSession& driver, portal::BrowserWait& wait);
 
-// (continue, page now shown). Clicks Next and trusts it only once the page
-// number or the first row has changed; clicks again when the table is slow.
+// Which rows a page shows: the numbers of its first and last row. A page number
+// alone proves nothing, since a paginator can count on past the last page.
+struct TandaHalaman {
+    std::string pertama;
+    std::string terakhir;
+    bool kosong = false;  // the table shows its empty-table row
+    bool ada_baris() const { return !pertama.empty() || !terakhir.empty(); }
+    bool operator==(const TandaHalaman&) const = default;
+};
+TandaHalaman _ambil_tanda_halaman(portal::BrowserSession& driver);
+
+// How many pages the paginator states: "{first} - {last} of {total}" (rows per
+// page from the first and last, or `rows_per_page` when known), "{page} of
+// {pages}", else its highest page button. None when it states nothing.
+std::optional<int> halaman_dinyatakan(std::string_view laporan, std::optional<int> rows_per_page, int tombol_tertinggi);
+std::optional<int> _ambil_jumlah_halaman(portal::BrowserSession& driver);
+
+// (continue, page now shown). Clicks Next and trusts it only once the table
+// shows other rows (first or last row's number); a slow table gets a second
+// click, verified too. An empty page, an unchanged one, or a page beyond the
+// paginator's stated total plus one ends the filter's pages.
 std::pair<bool, int> _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& driver, portal::BrowserWait& wait,
                                                         int halaman_sekarang, const std::string& chunk_str);
+
+// True when the Next button marks the last page (class, aria-disabled or disabled).
+bool tombol_next_nonaktif(const portal::Element& next);
+
+// The verified step itself, with the Next button already found enabled.
+std::pair<bool, int> pindah_halaman_terverifikasi(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                                  const portal::Element& next, int halaman_sekarang,
+                                                  const std::string& label);
 
 // True once `folder` holds no *.crdownload or *.tmp file; false at the time-out.
 bool _tunggu_download_aktif_selesai(const std::filesystem::path& folder, double timeout = 15);

@@ -23,36 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t kReaders = 5;
 
-bool is_workbook_name(const std::string& name) {
-    if (name.size() < 5) return false;
-    std::string end = name.substr(name.size() - 5);
-    for (char& c : end) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return end == ".xlsx";
-}
-
-std::vector<fs::path> workbooks_in(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && is_workbook_name(entry.path().filename().string())) found.push_back(entry.path());
-    }
-    return found;
-}
-
-double unix_seconds(std::chrono::system_clock::time_point t) {
-    return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
-
-// None when the file is gone or cannot be examined.
-std::optional<double> modified_unix_seconds(const fs::path& file) {
-    std::error_code ec;
-    const auto written = fs::last_write_time(file, ec);
-    if (ec) return std::nullopt;
-    const auto changed = std::chrono::file_clock::to_sys(written);
-    return unix_seconds(std::chrono::time_point_cast<std::chrono::system_clock::duration>(changed));
-}
-
 // Tables in the order their reads finish; unreadable files are left out.
 std::vector<std::pair<fs::path, xlsx::Table>> read_all(const std::vector<fs::path>& files) {
     std::vector<std::pair<fs::path, xlsx::Table>> done;
@@ -93,17 +63,6 @@ fs::path write_merged(const xlsx::Table& merged, const fs::path& folder) {
 
 }  // namespace
 
-AwalMisi catat_awal_misi() {
-    AwalMisi awal;
-    awal.waktu_mulai = unix_seconds(std::chrono::system_clock::now());
-    std::error_code ec;
-    const fs::path folder = config::settings().FOLDER_DOWNLOAD;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (is_workbook_name(it->path().filename().string())) awal.workbook_awal.insert(it->path());
-    }
-    return awal;
-}
-
 std::optional<xlsx::Table> baca_satu_file(const fs::path& filepath) {
     try {
         return xlsx::read_first_sheet(filepath);
@@ -112,17 +71,15 @@ std::optional<xlsx::Table> baca_satu_file(const fs::path& filepath) {
     }
 }
 
-void gabungkan_hasil_download(const AwalMisi& awal) {
+void gabungkan_hasil_download(const std::vector<fs::path>& berkas_ekspor, bool semua_ekspor_tiba) {
     services::catat_log("Menggabungkan file Excel...", "MERGE");
     platform::pause_seconds(2);
     try {
         const fs::path folder = config::settings().FOLDER_DOWNLOAD;
         std::vector<fs::path> parts;
-        for (const auto& file : workbooks_in(folder)) {
-            const auto modified = modified_unix_seconds(file);
-            if (awal.workbook_awal.count(file) == 0 && modified && *modified > awal.waktu_mulai) {
-                parts.push_back(file);
-            }
+        for (const auto& file : berkas_ekspor) {
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) parts.push_back(file);
         }
         if (parts.empty()) {
             services::catat_log("Tidak ada file baru.", "WARN");
@@ -136,7 +93,15 @@ void gabungkan_hasil_download(const AwalMisi& awal) {
         std::vector<xlsx::Table> tables;
         for (const auto& [file, table] : read) tables.push_back(table);
         const fs::path merged = write_merged(tumpuk_tabel(tables), folder);
-        services::catat_log("BERHASIL! File: " + merged.filename().string(), "SUCCESS");
+        const auto name = merged.filename().string();
+        const std::size_t expected = berkas_ekspor.size();
+        if (semua_ekspor_tiba && read.size() == expected) {
+            services::catat_log("BERHASIL! File: " + name, "SUCCESS");
+        } else {
+            services::catat_log("SEBAGIAN! File: " + name + " (hanya " + std::to_string(read.size()) +
+                                    " file ekspor terbaca; ada ekspor yang gagal atau rusak)",
+                                "WARN");
+        }
         for (const auto& [file, table] : read) {
             std::error_code ignored;
             fs::remove(file, ignored);

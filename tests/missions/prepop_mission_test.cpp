@@ -207,10 +207,14 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
                           {{"2025",
                             {{"Maret, April",
                               {invoice("PT A/B", "030", "Maret", "s1.pdf"), invoice("PT Ada", "031", "Maret", "s2.pdf"),
-                               invoice("PT Tanpa", "032", "April", ""), invoice("PT C", "033", "", "s4.pdf")}}}}}}}}});
+                               invoice("PT Tanpa", "032", "April", ""), invoice("PT C", "033", "", "s4.pdf")}}}}}},
+                         {"exports",
+                          {{"Maret, April|1", export_of({{"030", "PT A/B"}, {"031", "PT Ada"}})},
+                           {"Maret, April|2", export_of({{"032", "PT Tanpa"}, {"033", "PT C"}})}}}}}});
     run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret", "April"}, done, true); });
 
-    EXPECT_EQ(files_in_output().size(), 3u) << ::testing::PrintToString(files_in_output());
+    EXPECT_EQ(merged_numbers(), (Names{"030", "031", "032", "033"}));
+    EXPECT_EQ(files_in_output().size(), 4u) << ::testing::PrintToString(files_in_output());
     EXPECT_TRUE(std::filesystem::exists(output_.path() / "Maret - 2025 - PT A-B - 030.pdf"));
     EXPECT_TRUE(std::filesystem::exists(output_.path() / "Maret, April - 2025 - PT C - 033.pdf"));
     EXPECT_EQ(test::read_file(output_.path() / "Januari - 2024 - PT Lama - 031.pdf"), "%PDF kept");

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "modules/excel_prepop.h"
+#include "modules/prepop_filter_check.h"
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_table.h"
 #include "platform/clock.h"
@@ -69,6 +70,65 @@ TEST(PrepopEmptyRow, PhrasesAnywhereInAnyCase) {
     EXPECT_TRUE(teks_baris_kosong("Data tidak ditemukan."));
     EXPECT_TRUE(teks_baris_kosong(" \n "));
     EXPECT_FALSE(teks_baris_kosong("PT Data Sentosa 0100 Maret 2025"));
+}
+
+TEST(PrepopPaging, PagesThePaginatorStates) {
+    struct Case {
+        std::string report;
+        std::optional<int> rows_per_page;
+        int highest_button;
+        std::optional<int> pages;
+    };
+    const std::vector<Case> cases{
+        {"Menampilkan 1 - 25 dari 55 data", std::nullopt, 3, 3},
+        {"Showing 26 to 50 of 51 entries", std::nullopt, 0, 3},
+        {"51 - 51 dari 51", 25, 0, 3},                 // the last page's span is not the page size
+        {"1 - 25 dari 1.234", 25, 5, 50},              // a thousands separator is part of the number
+        {"2 of 7", std::nullopt, 3, 7},
+        {"", std::nullopt, 4, 4},                      // only the page buttons
+        {"1 - 2 dari 6", std::nullopt, 5, 5},          // a button beyond the report wins
+        {"", std::nullopt, 0, std::nullopt},
+        {"Tidak ada data", std::nullopt, 0, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(halaman_dinyatakan(c.report, c.rows_per_page, c.highest_button), c.pages) << c.report;
+}
+
+TEST(PrepopFilterCheck, MonthsATextNames) {
+    struct Case {
+        std::string text;
+        Months months;
+    };
+    const std::vector<Case> cases{
+        {"Januari, Februari", {"Januari", "Februari"}},
+        {"februari, JANUARI", {"Januari", "Februari"}},
+        {"Masa Pajak\nMaret", {"Maret"}},
+        {"03", {"Maret"}},
+        {"12", {"Desember"}},
+        {"13", {}},
+        {"Pilih", {}},
+        {"", {}},
+        {"Meilani", {}},  // a month name inside a longer word is not the month
+    };
+    for (const auto& c : cases) EXPECT_EQ(bulan_dalam_teks(c.text), c.months) << c.text;
+}
+
+TEST(PrepopFilterCheck, RowsOfOtherMonthsOrYearsAreNotTheFiltersList) {
+    struct Case {
+        std::vector<PeriodeBaris> rows;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {{{"Maret", "2025"}, {"April", "2025"}}, ""},
+        {{}, ""},
+        {{{"Maret", "2025"}, {"Mei", "2025"}}, "tabel memuat baris masa Mei"},
+        {{{"03", "2025"}, {"11", "2025"}}, "tabel memuat baris masa November"},
+        {{{"Maret", "2024"}}, "tabel memuat baris tahun 2024"},
+        {{{"", ""}, {"-", "n/a"}}, ""},  // cells that name nothing are not held against the list
+    };
+    for (const auto& c : cases) EXPECT_EQ(baris_di_luar_filter(c.rows, {"Maret", "April"}, "2025"), c.reason);
+    EXPECT_EQ(bulan_hilang({"Maret", "April", "Mei"}, {"April"}), "Maret, Mei");
+    EXPECT_EQ(bulan_hilang({"Maret"}, {"Maret"}), "");
 }
 
 class PrepopPresentPdf : public ::testing::Test {

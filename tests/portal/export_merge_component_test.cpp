@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -10,6 +9,7 @@
 #include "portal/export_merge.h"
 #include "read_back.h"
 #include "services/log.h"
+#include "config/settings.h"
 #include "test_settings.h"
 #include "xlsx/table_writer.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using namespace std::chrono_literals;
 
 class RecordingDesktop : public platform::Desktop {
 public:
@@ -42,7 +41,7 @@ protected:
     }
     ~MergeTest() override { services::set_log_stream_callback({}); }
 
-    fs::path out() const { return settings_.settings().FOLDER_DOWNLOAD; }
+    fs::path out() const { return folder_; }
     std::vector<std::string> log() {
         std::lock_guard lock(log_mutex_);
         return log_;
@@ -63,6 +62,7 @@ protected:
     static void touch(const fs::path& file) { fs::last_write_time(file, fs::file_time_type::clock::now()); }
 
     test::TestSettings settings_;
+    const fs::path folder_ = config::settings().FOLDER_DOWNLOAD;
     std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
     platform::Override<platform::Desktop> desktop_override_{desktop_};
     platform::Override<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
@@ -72,29 +72,26 @@ private:
     std::vector<std::string> log_;
 };
 
-TEST_F(MergeTest, MergesTheMissionsExportsAndLeavesEveryOtherWorkbookAlone) {
+TEST_F(MergeTest, MergesExactlyTheGivenExportsAndLeavesEveryOtherWorkbookAlone) {
     xlsx::write_table({{"NPWP", "Nomor"}, {{"0011", "mine"}}}, out() / "catatan saya.xlsx");
     xlsx::write_table({{"NPWP", "Nomor"}, {{"0099", "lama"}}}, out() / "REKAP_DATA_1700000000.xlsx");
-    const std::string user_bytes = test::read_file(out() / "catatan saya.xlsx");
-    std::this_thread::sleep_for(20ms);
-    const AwalMisi awal = catat_awal_misi();
-    std::this_thread::sleep_for(20ms);
-
     xlsx::write_table({{"NPWP", "Nomor"}, {{"0123", "A-1"}, {"0456", "A-2"}}}, out() / "export (1).xlsx");
     xlsx::write_table({{"NPWP", "Nomor", "Catatan"}, {{"0789", "B-1", "x"}}}, out() / "export (2).xlsx");
-    test::write_file(out() / "export (3).xlsx", "PK damaged");
-    touch(out() / "catatan saya.xlsx");  // the user saved their own workbook meanwhile
+    // Written after the mission began, as the user's own save and a recap's workbook are.
+    touch(out() / "catatan saya.xlsx");
+    xlsx::write_table({{"Nama"}, {{"recap"}}}, out() / "REKAP_BUPOT_1700000001.xlsx");
+    const std::string user_bytes = test::read_file(out() / "catatan saya.xlsx");
     test::write_file(out() / "slip.pdf", "%PDF");
 
-    gabungkan_hasil_download(awal);
+    gabungkan_hasil_download({out() / "export (1).xlsx", out() / "export (2).xlsx"}, true);
 
     EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...",
                                                "SUCCESS BERHASIL! File: " + merged_names().back()}));
     ASSERT_EQ(merged_names().size(), 2u);
     const std::string merged = merged_names().back();
     EXPECT_NE(merged, "REKAP_DATA_1700000000.xlsx");
-    EXPECT_EQ(names(), (std::vector<std::string>{"REKAP_DATA_1700000000.xlsx", merged, "catatan saya.xlsx",
-                                                 "export (3).xlsx", "slip.pdf"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"REKAP_BUPOT_1700000001.xlsx", "REKAP_DATA_1700000000.xlsx", merged,
+                                                 "catatan saya.xlsx", "slip.pdf"}));
     EXPECT_EQ(test::read_file(out() / "catatan saya.xlsx"), user_bytes);
     EXPECT_EQ(desktop_->opened, std::vector<std::string>{(out() / merged).string()});
 
@@ -114,29 +111,42 @@ TEST_F(MergeTest, MergesTheMissionsExportsAndLeavesEveryOtherWorkbookAlone) {
     EXPECT_EQ(rows, (std::multiset<std::string>{"0123|A-1|", "0456|A-2|", "0789|B-1|x"}));
 }
 
-TEST_F(MergeTest, NothingNewSinceTheStart) {
-    xlsx::write_table({{"A"}, {{"1"}}}, out() / "old.xlsx");
-    AwalMisi awal = catat_awal_misi();
-    gabungkan_hasil_download(awal);
-    EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "WARN Tidak ada file baru."}));
+TEST_F(MergeTest, AMissingOrDamagedExportMakesThePartialLineNotSuccess) {
+    struct Case {
+        bool every_export_arrived;
+        bool damaged_part;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        for (const auto& e : fs::directory_iterator(out())) fs::remove(e.path());
+        xlsx::write_table({{"Nomor"}, {{"A-1"}}}, out() / "export (1).xlsx");
+        std::vector<fs::path> parts{out() / "export (1).xlsx"};
+        if (c.damaged_part) {
+            test::write_file(out() / "export (2).xlsx", "PK damaged");
+            parts.push_back(out() / "export (2).xlsx");
+        }
+        gabungkan_hasil_download(parts, c.every_export_arrived);
+        ASSERT_EQ(merged_names().size(), 1u);
+        EXPECT_EQ(log().back(), "WARN SEBAGIAN! File: " + merged_names().front() +
+                                    " (hanya 1 file ekspor terbaca; ada ekspor yang gagal atau rusak)");
+        EXPECT_FALSE(fs::exists(out() / "export (1).xlsx"));
+        EXPECT_EQ(fs::exists(out() / "export (2).xlsx"), c.damaged_part);  // what was not merged stays
+    }
+}
 
-    // a new export changed exactly at the start time is not taken: strictly later only
-    xlsx::write_table({{"A"}, {{"2"}}}, out() / "new.xlsx");
-    awal.waktu_mulai = std::chrono::duration<double>(
-                           std::chrono::file_clock::to_sys(fs::last_write_time(out() / "new.xlsx")).time_since_epoch())
-                           .count();
-    gabungkan_hasil_download(awal);
+TEST_F(MergeTest, NoExportOrOnlyVanishedOnes) {
+    xlsx::write_table({{"A"}, {{"1"}}}, out() / "old.xlsx");
+    gabungkan_hasil_download({}, true);
+    EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "WARN Tidak ada file baru."}));
+    gabungkan_hasil_download({out() / "gone.xlsx"}, false);
     EXPECT_EQ(log().back(), "WARN Tidak ada file baru.");
-    EXPECT_EQ(names(), (std::vector<std::string>{"new.xlsx", "old.xlsx"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"old.xlsx"}));
     EXPECT_TRUE(desktop_->opened.empty());
 }
 
 TEST_F(MergeTest, NoReadableExportWritesAndDeletesNothing) {
-    const AwalMisi awal = catat_awal_misi();
-    std::this_thread::sleep_for(20ms);
     test::write_file(out() / "a.xlsx", "not a workbook");
     test::write_file(out() / "b.xlsx", "");
-    gabungkan_hasil_download(awal);
+    gabungkan_hasil_download({out() / "a.xlsx", out() / "b.xlsx"}, true);
     EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "ERR Gagal menggabungkan."}));
     EXPECT_EQ(names(), (std::vector<std::string>{"a.xlsx", "b.xlsx"}));
 }
@@ -147,10 +157,8 @@ TEST_F(MergeTest, AMergeInTheSameSecondAsAnotherNeverReplacesIt) {
     for (long long s = now; s <= now + 3; ++s) {
         test::write_file(out() / ("REKAP_DATA_" + std::to_string(s) + ".xlsx"), "earlier merge " + std::to_string(s));
     }
-    const AwalMisi awal = catat_awal_misi();
-    std::this_thread::sleep_for(20ms);
     xlsx::write_table({{"A"}, {{"1"}}}, out() / "export.xlsx");
-    gabungkan_hasil_download(awal);
+    gabungkan_hasil_download({out() / "export.xlsx"}, true);
     for (long long s = now; s <= now + 3; ++s) {
         const std::string name = "REKAP_DATA_" + std::to_string(s) + ".xlsx";
         EXPECT_EQ(test::read_file(out() / name), "earlier merge " + std::to_string(s));
@@ -160,12 +168,15 @@ TEST_F(MergeTest, AMergeInTheSameSecondAsAnotherNeverReplacesIt) {
     EXPECT_FALSE(fs::exists(out() / "export.xlsx"));
 }
 
-TEST_F(MergeTest, AFolderThatCannotBeListedIsAnErrorLine) {
-    const AwalMisi awal = catat_awal_misi();
-    fs::remove_all(out());
-    gabungkan_hasil_download(awal);
+TEST_F(MergeTest, AMergedWorkbookThatCannotBeWrittenIsAnErrorLineAndKeepsTheParts) {
+    xlsx::write_table({{"A"}, {{"1"}}}, out() / "export.xlsx");
+    auto s = config::settings();
+    s.FOLDER_DOWNLOAD = out() / "export.xlsx";  // not a folder
+    config::install_settings(s);
+    gabungkan_hasil_download({out() / "export.xlsx"}, true);
     ASSERT_EQ(log().size(), 2u);
     EXPECT_EQ(log()[1].rfind("ERR Error Merge: ", 0), 0u) << log()[1];
+    EXPECT_TRUE(fs::exists(out() / "export.xlsx"));
 }
 
 }  // namespace

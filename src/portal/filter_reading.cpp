@@ -1,0 +1,60 @@
+#include "portal/filter_reading.h"
+
+#include "webdriver/keys.h"
+
+namespace pellum::portal {
+
+namespace {
+
+constexpr const char* kOpenPanels = R"(
+    return Array.from(document.querySelectorAll('.p-dropdown-panel, .p-multiselect-panel'))
+      .filter(function (p) { return p.getClientRects().length > 0; }).length;)";
+
+int open_panels(BrowserSession& driver) { return driver.execute(kOpenPanels).get<int>(); }
+
+}  // namespace
+
+std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id) {
+    try {
+        const auto shown = driver.execute(R"(
+            const host = document.getElementById(arguments[0]);
+            if (!host) return '';
+            const chips = Array.from(host.querySelectorAll('.p-multiselect-token-label'))
+              .map(function (c) { return c.textContent.trim(); }).filter(Boolean);
+            if (chips.length) return chips.join(', ');
+            const label = host.querySelector('.p-multiselect-label, .p-dropdown-label');
+            if (!label || label.classList.contains('p-placeholder')) return '';
+            return label.textContent.trim();)",
+                                          {std::string(element_id)});
+        return shown.is_string() ? shown.get<std::string>() : "";
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+std::string nilai_input(BrowserSession& driver, std::string_view xpath) {
+    try {
+        const auto inputs = driver.find_all(By::xpath(std::string(xpath)));
+        if (inputs.empty()) return "";
+        const auto value = driver.execute("return arguments[0].value;", {inputs.front()});
+        return value.is_string() ? value.get<std::string>() : "";
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+bool tutup_panel_overlay(BrowserSession& driver) {
+    if (open_panels(driver) == 0) return true;
+    try {
+        const auto focused = driver.execute("return document.activeElement;");
+        if (driver.is_element(focused)) driver.element(focused).send_keys(webdriver::keys::ESCAPE);
+    } catch (const std::exception&) {
+    }
+    if (open_panels(driver) == 0) return true;
+    // The components close a panel on a click outside it; a script click lands on
+    // the body itself, never on a control that happens to lie in its middle.
+    klik_script(driver, driver.find(By::xpath("//body")));
+    return open_panels(driver) == 0;
+}
+
+}  // namespace pellum::portal

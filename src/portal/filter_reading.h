@@ -1,0 +1,25 @@
+#pragma once
+// What the portal's filters show once they were set, and closing the overlay
+// panels they leave open. A click can miss its option and leave a filter as it
+// was, so a caller that must not act on the wrong list reads the filter back.
+
+#include <string>
+#include <string_view>
+
+#include "portal/browser_session.h"
+
+namespace pellum::portal {
+
+// The choice the filter with id `element_id` shows: a multi-choice filter's
+// chips joined by ", ", else its label; empty while it shows its placeholder or
+// when there is no such filter.
+std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id);
+
+// The current value of the input at `xpath`; empty when there is none.
+std::string nilai_input(BrowserSession& driver, std::string_view xpath);
+
+// Closes the dropdown and multi-choice panels left open on the page: Escape to
+// the focused element, then a click on the page body. True when none is left.
+bool tutup_panel_overlay(BrowserSession& driver);
+
+}  // namespace pellum::portal
