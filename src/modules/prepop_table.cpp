@@ -213,15 +213,21 @@ std::pair<bool, int> pindah_halaman_terverifikasi(portal::BrowserSession& driver
         return {false, halaman_sekarang};
     }
     const auto sebelum = _ambil_tanda_halaman(driver);
+    const int hal_ui_sebelum = _ambil_nomor_halaman_aktif(driver, halaman_sekarang);
     driver.execute(kScrollToCentre, {next});
     portal::klik_script(driver, next);
     tunggu_loading_hilang(wait);
     auto hasil = tunggu_baris_berganti(driver, sebelum);
     if (hasil == Hasil::tetap) {
-        services::catat_log("Transisi Hal. " + hal + " -> " + hal_berikut + " lambat, mencoba klik ulang tombol Next...",
-                            "WARN");
-        // The table may have redrawn its paginator meanwhile: click the Next it shows now.
-        if (const auto again = next_aktif(driver)) {
+        if (_ambil_nomor_halaman_aktif(driver, hal_ui_sebelum) > hal_ui_sebelum) {
+            // The paginator took the click and only the rows are late: another click would skip a page.
+            services::catat_log("Transisi Hal. " + hal + " -> " + hal_berikut + " lambat, menunggu baris tabel...",
+                                "WARN");
+            hasil = tunggu_baris_berganti(driver, sebelum);
+        } else if (const auto again = next_aktif(driver)) {
+            services::catat_log(
+                "Transisi Hal. " + hal + " -> " + hal_berikut + " lambat, mencoba klik ulang tombol Next...", "WARN");
+            // The paginator may have been redrawn meanwhile: click the Next it shows now.
             portal::klik_script(driver, *again);
             tunggu_loading_hilang(wait);
             platform::pause_seconds(1.0);

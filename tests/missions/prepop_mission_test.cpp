@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "config/progress_text.h"
 #include "config/settings.h"
@@ -133,17 +134,31 @@ protected:
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
+    // "<period label>|<page>" of every export the page was asked for, in order; each
+    // asked with rows ticked and no overlay panel left open.
+    Names export_keys() {
+        Names keys;
+        for (const auto& e : portal_.events("export")) {
+            keys.push_back(e.value("key", ""));
+            EXPECT_GT(e.value("selected", 0), 0) << e.dump();
+            EXPECT_EQ(e.value("panels", -1), 0) << e.dump();
+        }
+        return keys;
+    }
     std::vector<std::string> telegram_texts() {
         std::vector<std::string> texts;
         for (const auto& request : telegram_.requests_of("sendMessage"))
             texts.push_back(json::parse(request.body).value("text", ""));
         return texts;
     }
-    bool wait_for_messages(std::size_t count) {
-        return telegram_.wait_until([&](const auto& requests) {
-            return std::count_if(requests.begin(), requests.end(),
-                                 [](const auto& r) { return r.bot_method == "sendMessage"; }) >= static_cast<long>(count);
-        });
+    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return telegram_.wait_until(
+            [&](const auto& requests) {
+                return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+                           return r.bot_method == "sendMessage";
+                       }) >= static_cast<long>(count);
+            },
+            limit);
     }
 
     test::TestSettings settings_;
@@ -184,9 +199,7 @@ TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose)
     EXPECT_EQ(files.size(), 2u);
     EXPECT_TRUE(std::find(files.begin(), files.end(), "lama.xlsx") != files.end());
     ASSERT_EQ(desktop_->opened.size(), 1u);
-    const auto exports = portal_.events("export");
-    ASSERT_EQ(exports.size(), 3u);
-    for (const auto& e : exports) EXPECT_GT(e.value("selected", 0), 0) << e.dump();
+    EXPECT_EQ(export_keys(), (Names{"Januari, Februari|1", "Januari, Februari|2", "Maret|1"}));
     EXPECT_TRUE(logged("Berpindah ke Halaman 2 (Januari, Februari)..."));
     EXPECT_TRUE(logged("Paginasi selesai: Halaman terakhir (Hal. 2) untuk Januari, Februari telah tercapai."));
     EXPECT_TRUE(logged("Paginasi selesai: Halaman terakhir (Hal. 1) untuk Maret telah tercapai."));
@@ -274,6 +287,180 @@ TEST_F(PrepopMission, OtherDocumentsStopWhenNextNoLongerMovesThePage) {
     EXPECT_EQ(callbacks_, 1);
 }
 
+TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead) {
+    portal_.set_state({{"prepop",
+                        {{"total_ahead", true},
+                         {"data",
+                          {{"2025",
+                            {{"Maret",
+                              {invoice("PT A", "020", "Maret", ""), invoice("PT B", "021", "Maret", ""),
+                               invoice("PT C", "022", "Maret", "")}}}}}},
+                         {"exports",
+                          {{"Maret|1", export_of({{"020", "PT A"}, {"021", "PT B"}})},
+                           {"Maret|2", export_of({{"022", "PT C"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret"}, done); });
+
+    EXPECT_EQ(export_keys(), (Names{"Maret|1", "Maret|2"}));
+    EXPECT_TRUE(logged("Hal. 3 kosong; selesai untuk Maret."));
+    EXPECT_FALSE(logged("Download Hal. 3 (Maret)..."));
+    EXPECT_EQ(merged_numbers(), (Names{"020", "021", "022"}));
+    EXPECT_EQ(config::progress_text(), "Misi Download Faktur Selesai.");
+    EXPECT_EQ(callbacks_, 1);
+}
+
+TEST_F(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilteredList) {
+    const json data = {{"2025",
+                        {{"Maret", {invoice("PT A", "030", "Maret", "")}},
+                         {"April", {invoice("PT B", "040", "April", "")}},
+                         {"Maret, April", {invoice("PT A", "030", "Maret", ""), invoice("PT B", "040", "April", "")}},
+                         {"Mei", {invoice("PT C", "050", "Mei", "")}}}}};
+    struct Case {
+        int misses;  // of the Maret tick
+        Names keys;
+        Names numbers;
+        std::string skip_line;
+        std::string telegram;
+    };
+    const std::vector<Case> cases{
+        {1, {"Maret, April|1"}, {"030", "040"}, "",
+         "✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!"},
+        {9, {"April|1"}, {"040"}, "Masa Maret tidak bisa dipilih di filter; dilewati.",
+         "⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Faktur Pajak (Excel): 1 dari 1 ekspor Excel diterima, 0 gagal, "
+         "1 masa dilewati."},
+    };
+    std::size_t notices = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.misses);
+        portal_.clear_events();
+        for (const auto& e : std::filesystem::directory_iterator(output_.path())) std::filesystem::remove(e.path());
+        {
+            std::lock_guard lock(log_mutex_);
+            log_.clear();
+        }
+        portal_.set_state({{"prepop",
+                            {{"ignore_ticks", {{"Maret", c.misses}}},
+                             {"data", data},
+                             {"exports",
+                              {{"Maret, April|1", export_of({{"030", "PT A"}, {"040", "PT B"}})},
+                               {"April|1", export_of({{"040", "PT B"}})},
+                               {"|1", export_of({{"030", "PT A"}, {"040", "PT B"}, {"050", "PT C"}})}}}}}});
+        run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret", "April"}, done); });
+
+        EXPECT_EQ(export_keys(), c.keys);
+        EXPECT_EQ(merged_numbers(), c.numbers);
+        EXPECT_TRUE(logged("Filter Maret, April belum terpasang (masa Maret tidak terpilih). Mencoba ulang..."));
+        if (!c.skip_line.empty()) {
+            EXPECT_EQ(lines_at("SKIP"), Names{c.skip_line});
+        }
+        ASSERT_TRUE(wait_for_messages(notices += 2));
+        EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n" + c.telegram);
+    }
+}
+
+TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult) {
+    portal_.set_state({{"prepop",
+                        {{"months", {"Januari", "Februari", "April"}},
+                         {"data",
+                          {{"2025",
+                            {{"Februari", {invoice("PT A", "D1", "Februari", "")}},
+                             {"Maret", {invoice("PT B", "D2", "Maret", "")}}}}}},
+                         {"exports",
+                          {{"Februari|1", export_of({{"D1", "PT A"}})},
+                           {"|1", export_of({{"D1", "PT A"}, {"D2", "PT B"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Februari", "Maret"}, done); });
+
+    EXPECT_EQ(export_keys(), Names{"Februari|1"});
+    EXPECT_EQ(lines_at("SKIP"), Names{"Filter Maret tetap tidak terpasang (masa Maret tidak terpilih); dilewati tanpa ekspor."});
+    EXPECT_EQ(merged_numbers(), Names{"D1"});
+    EXPECT_TRUE(lines_at("SUCCESS").empty());
+    EXPECT_EQ(config::progress_text(),
+              "Misi Download Dokumen Lain Selesai Sebagian: 1 dari 1 ekspor Excel diterima, 0 gagal, 1 masa dilewati.");
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back(),
+              "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Dokumen Lain: 1 dari 1 ekspor Excel "
+              "diterima, 0 gagal, 1 masa dilewati.");
+}
+
+TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
+    portal_.set_state({{"prepop",
+                        {{"data",
+                          {{"2025",
+                            {{"Januari",
+                              {invoice("PT A", "010", "Januari", ""), invoice("PT B", "011", "Januari", ""),
+                               invoice("PT C", "012", "Januari", ""), invoice("PT D", "013", "Januari", ""),
+                               invoice("PT E", "014", "Januari", "")}}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"010", "PT A"}, {"011", "PT B"}})},
+                           {"Januari|3", export_of({{"014", "PT E"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Januari"}, done); });
+
+    EXPECT_EQ(export_keys(), (Names{"Januari|1", "Januari|2", "Januari|3"}));
+    EXPECT_EQ(lines_at("ERR"), Names{"Ekspor Excel Hal. 2 (Januari) gagal: file tidak diterima dalam 60 detik."});
+    EXPECT_EQ(merged_numbers(), (Names{"010", "011", "014"}));
+    const auto partial = lines_at("WARN");
+    EXPECT_TRUE(std::find(partial.begin(), partial.end(),
+                          "Hasil sebagian: 2 dari 3 ekspor Excel diterima, 1 gagal, 0 masa dilewati.") != partial.end());
+    EXPECT_TRUE(lines_at("SUCCESS").empty());  // no "BERHASIL!"
+    EXPECT_EQ(config::progress_text(),
+              "Misi Download Faktur Selesai Sebagian: 2 dari 3 ekspor Excel diterima, 1 gagal, 0 masa dilewati.");
+    ASSERT_TRUE(wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back(),
+              "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Faktur Pajak (Excel): 2 dari 3 ekspor "
+              "Excel diterima, 1 gagal, 0 masa dilewati.");
+}
+
+TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted) {
+    portal_.set_state({{"prepop",
+                        {{"export_delay_ms", 1500},
+                         {"data",
+                          {{"2025",
+                            {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
+                             {"Februari", {invoice("PT B", "D2", "Februari", "")}}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Februari|1", export_of({{"D2", "PT B"}})}}}}}});
+    const auto user_file = output_.path() / "catatan saya.xlsx";
+    const auto recap_file = output_.path() / "REKAP_BUPOT_1.xlsx";
+    // The user saves a workbook into the folder while the mission runs, between two exports.
+    std::thread user([&] {
+        if (portal_.wait_for_events("refresh", 2, std::chrono::seconds(120)))
+            xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"MINE"}}}, user_file);
+    });
+    run([&](const CallbackFinish& done) {
+        jalankan_download_prepop_doklain("2025", {"Januari", "Februari"}, [&] {
+            done();
+            // Another mission's recap written while this one's merge has yet to read the folder.
+            xlsx::write_table(xlsx::Table{{"Nama"}, {{"recap"}}}, recap_file);
+        });
+    });
+    user.join();
+
+    EXPECT_EQ(merged_numbers(), (Names{"D1", "D2"}));
+    ASSERT_TRUE(std::filesystem::exists(user_file));
+    ASSERT_TRUE(std::filesystem::exists(recap_file));
+    EXPECT_EQ(test::read_back_with_openpyxl(user_file).at(0).at("cells").at("A2").at("value"), "MINE");
+    EXPECT_EQ(test::read_back_with_openpyxl(recap_file).at(0).at("cells").at("A2").at("value"), "recap");
+    EXPECT_EQ(files_in_output().size(), 3u) << ::testing::PrintToString(files_in_output());
+    EXPECT_EQ(lines_at("SUCCESS").size(), 1u);
+}
+
+TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
+    portal_.set_state({{"prepop",
+                        {{"slow_page_ms", 4500},
+                         {"data",
+                          {{"2025",
+                            {{"Januari", {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", ""),
+                                          invoice("PT C", "D3", "Januari", "")}}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}, {"D2", "PT B"}})},
+                           {"Januari|2", export_of({{"D3", "PT C"}})}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); });
+
+    EXPECT_TRUE(logged("Transisi Hal. 1 -> 2 lambat, mencoba klik ulang tombol Next..."));
+    EXPECT_EQ(export_keys(), (Names{"Januari|1", "Januari|2"}));
+    EXPECT_EQ(merged_numbers(), (Names{"D1", "D2", "D3"}));
+    EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");
+}
+
 TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },
         platform::BoxAnswer::declined);
@@ -282,7 +469,9 @@ TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
     EXPECT_EQ(callbacks_, 1);
     EXPECT_TRUE(logged("Tidak ada file baru."));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(wait_for_messages(1));
+    // Any second notice would be the fault; give it the time a notice takes to arrive.
+    EXPECT_FALSE(wait_for_messages(2, std::chrono::seconds(2)));
     EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
 }
 

@@ -4,9 +4,16 @@
 // button per row.
 //   state.prepop.page_size   rows per page (default 2)
 //   state.prepop.next_never_disables  Next stays enabled (and does nothing) on the last page
+//   Each export is logged with its period|page key, the rows ticked and the overlay panels open.
 //   state.prepop.exports     {"<period label>|<page>": base64 of the .xlsx}; the
 //                            export of that page downloads it as
 //                            "prepop_<n>.xlsx"; a page without one gives no file
+//   state.prepop.total_ahead       the paginator counts one page more than its rows fill
+//   state.prepop.slow_page_ms      the first page change after each refresh takes this long
+//   state.prepop.export_delay_ms   an export's file is sent this long after its click
+//   state.prepop.months            the months the period filter offers (default all twelve)
+//   state.prepop.ignore_ticks      {"<month>": n}: the first n ticks of that month miss
+//   An empty period lists every row of the year, as the portal's unfiltered list does.
 //   row: {cells: [texts], pdf: "<served name>"} (no pdf: no button)
 (function () {
   'use strict';
@@ -37,20 +44,24 @@
 
   // columns: header texts; label(): the current period label.
   function list(opts) {
-    let grid = null, label = '';
+    let grid = null, label = '', slowOnce = 50;
     const slot = Portal.el('div', { id: 'table' });
     const exportButton = Portal.button(null, 'pi-file-excel');
     exportButton.addEventListener('click', function () {
       const page = grid ? grid.portalPage() : 1;
       const key = label + '|' + page;
       const selected = grid ? grid.portalSelected().length : 0;
-      Portal.log('export', { key: key, selected: selected });
-      if (cfg.exports && cfg.exports[key]) download('prepop_' + (++exports) + '.xlsx', cfg.exports[key]);
+      const panels = document.querySelectorAll('.p-dropdown-panel, .p-multiselect-panel').length;
+      Portal.log('export', { key: key, selected: selected, panels: panels });
+      if (!cfg.exports || !cfg.exports[key]) return;
+      const name = 'prepop_' + (++exports) + '.xlsx';
+      setTimeout(function () { download(name, cfg.exports[key]); }, cfg.export_delay_ms || 0);
     });
 
     function show(rows) {
       grid = Portal.table({ columns: opts.columns, rows: rows.map(function (r) { return r.cells; }),
-        pageSize: cfg.page_size || 2, loadingMs: 50,
+        pageSize: cfg.page_size || 2, loadingMs: 50, extraPages: cfg.total_ahead ? 1 : 0,
+        pageLoadingMs: function () { const ms = slowOnce; slowOnce = 50; return ms; },
         actions: function (cells, index) { return pdfButton(rows[index]); } });
       // The portal renders its paginator inside a <p-paginator> element.
       const pager = grid.querySelector('.p-paginator');
@@ -72,7 +83,11 @@
     function refresh(filter) {
       label = filter.period;
       Portal.log('refresh', filter);
-      const rows = filter.approved ? (((cfg.data || {})[filter.year] || {})[filter.period] || []) : [];
+      const year = (cfg.data || {})[filter.year] || {};
+      let rows = [];
+      if (filter.approved && filter.period) rows = year[filter.period] || [];
+      else if (filter.approved) Object.keys(year).forEach(function (k) { rows = rows.concat(year[k]); });
+      slowOnce = cfg.slow_page_ms || 50;
       show(rows);
     }
 
@@ -80,5 +95,6 @@
     return { slot: slot, exportButton: exportButton, refresh: refresh };
   }
 
-  window.Prepop = { list: list };
+  window.Prepop = { list: list, months: cfg.months || ['Januari', 'Februari', 'Maret', 'April', 'Mei', 'Juni', 'Juli',
+    'Agustus', 'September', 'Oktober', 'November', 'Desember'], ignoreTicks: cfg.ignore_ticks || {} };
 })();
