@@ -43,24 +43,27 @@ bool any_new_partial(const FolderSnapshot& entries, const FolderSnapshot& sebelu
 }  // namespace
 
 EksporMisi::EksporMisi(fs::path folder) : folder_(std::move(folder)) {
-    std::set<fs::path> existing;
     for (const auto& entry : ambil_snapshot_folder(folder_)) {
-        if (is_workbook(entry)) existing.insert(entry);
+        if (is_workbook(entry)) known_.insert(entry);
     }
-    ledger_.learn_existing(existing);
 }
 
 bool EksporMisi::terima(const fs::path& file) {
-    const auto owing = ledger_.outstanding();
-    ledger_.account(file);
-    if (ledger_.outstanding() == owing) return false;
+    known_.insert(file);
+    if (owing_.empty()) return false;
+    owing_.pop_front();
     berkas_.push_back(file);
     return true;
 }
 
+void EksporMisi::expire(platform::Clock::time_point now, bool download_running) {
+    if (download_running) return;
+    while (!owing_.empty() && now >= owing_.front()) owing_.pop_front();
+}
+
 void EksporMisi::ambil_baru(const FolderSnapshot& entries, const FolderSnapshot& sebelum) {
     for (const auto& entry : entries) {
-        if (sebelum.count(entry) || ledger_.knows(entry)) continue;
+        if (sebelum.count(entry) || known_.count(entry)) continue;
         if (is_partial(entry)) return;
         if (!is_workbook(entry)) continue;
         if (!has_content(entry)) return;  // still being written
@@ -77,10 +80,11 @@ EksporMisi::HasilKlik EksporMisi::tunggu_klik(const FolderSnapshot& sebelum, dou
     // Workbooks that came before this click: a late export of an earlier click
     // while one still owes its file, else someone else's.
     for (const auto& entry : sebelum) {
-        if (is_workbook(entry) && !ledger_.knows(entry) && has_content(entry) && terima(entry)) ++hasil.terlambat;
+        if (is_workbook(entry) && !known_.count(entry) && has_content(entry) && terima(entry)) ++hasil.terlambat;
     }
-    ledger_.expire(clicked, any_new_partial(sebelum, {}));
-    std::size_t earlier = ledger_.register_click(clicked, platform::seconds(timeout));
+    expire(clicked, any_new_partial(sebelum, {}));
+    std::size_t earlier = owing_.size();
+    owing_.push_back(deadline);
     ++diminta_;
 
     for (;;) {
@@ -98,7 +102,7 @@ EksporMisi::HasilKlik EksporMisi::tunggu_klik(const FolderSnapshot& sebelum, dou
         if (clock.now() >= deadline) {
             // A download of this click still running keeps the click owing, so that
             // its late file is still taken as its own.
-            ledger_.expire(clock.now(), any_new_partial(entries, sebelum));
+            expire(clock.now(), any_new_partial(entries, sebelum));
             return hasil;
         }
         platform::pause_seconds(0.5);
@@ -109,9 +113,9 @@ int EksporMisi::tunggu_tertunda(double timeout) {
     platform::Clock& clock = platform::use<platform::Clock>();
     const auto deadline = clock.now() + platform::seconds(timeout);
     const auto taken = berkas_.size();
-    while (ledger_.outstanding() > 0 && clock.now() < deadline) {
+    while (!owing_.empty() && clock.now() < deadline) {
         ambil_baru(ambil_snapshot_folder(folder_), {});
-        if (ledger_.outstanding() > 0) platform::pause_seconds(0.5);
+        if (!owing_.empty()) platform::pause_seconds(0.5);
     }
     return static_cast<int>(berkas_.size() - taken);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The Excel exports of one mission: every export click owes one new workbook in
 // the download folder, and only workbooks that settled a click are the
-// mission's. A workbook the user saves there, or another program writes, is not.
+// mission's. A workbook the user saves there, or another program writes, while
+// no click owes one is not. Workbooks carry nothing that tells their click, so
+// the oldest click still owing one takes the next that lands.
 
+#include <deque>
 #include <filesystem>
-#include <string>
+#include <set>
 #include <vector>
 
-#include "portal/download_ledger.h"
+#include "platform/clock.h"
 #include "portal/downloaded_files.h"
 
 namespace pellum::portal {
@@ -40,8 +43,12 @@ private:
     // Takes the complete new workbooks of `entries`, up to one still unfinished.
     void ambil_baru(const FolderSnapshot& entries, const FolderSnapshot& sebelum);
 
+    // Gives up owing clicks whose wait has passed, unless a download may still be theirs.
+    void expire(platform::Clock::time_point now, bool download_running);
+
     std::filesystem::path folder_;
-    DownloadLedger ledger_;
+    std::set<std::filesystem::path> known_;            // workbooks seen and decided
+    std::deque<platform::Clock::time_point> owing_;    // deadlines of clicks still owing a workbook
     std::vector<std::filesystem::path> berkas_;
     int diminta_ = 0;
 };
