@@ -48,7 +48,9 @@ int exit_code_under_memory_limit(const std::function<int()>& body) {
 // The parts of a workbook whose part `name` repeats `unit` until it is `bytes` long.
 void write_bomb(const std::string& file, const std::string& name, const std::string& head, const std::string& unit,
                 const std::string& tail, std::uint64_t bytes) {
-    const auto parts = test::workbook_parts({.sheet_data = "<row><c><v>1</v></c></row>", .shared_strings = "<si><t>a</t></si>"});
+    const auto parts = test::workbook_parts({.sheet_data = "<row><c><v>1</v></c></row>",
+                                             .shared_strings = "<si><t>a</t></si>",
+                                             .cell_xfs = "<xf numFmtId=\"0\"/>"});
     const std::uint64_t units_per_piece = (1u << 20) / unit.size();
     const std::uint64_t pieces = bytes / (units_per_piece * unit.size());
     test::write_zip_with_made_part(file, parts, name, [=](std::uint64_t n) -> std::string {
@@ -83,6 +85,8 @@ TEST(WorkbookLimits, PartsThatUnpackOutOfProportionAreRefusedWithinTheMemoryLimi
          "Workbook rusak: bagian xl/sharedStrings.xml terlalu besar."},
         {"one endless shared string", "xl/sharedStrings.xml", "<sst" + ns + "><si><t>", "aaaaaaaa", "</t></si></sst>",
          "Workbook rusak: bagian xl/sharedStrings.xml terlalu besar."},
+        {"style sheet of endless formats", "xl/styles.xml", "<styleSheet" + ns + "><cellXfs>", "<xf numFmtId=\"14\"/>",
+         "</cellXfs></styleSheet>", "Workbook rusak: bagian xl/styles.xml terlalu besar."},
     };
     test::TempFolder dir;
     for (const auto& c : cases) {

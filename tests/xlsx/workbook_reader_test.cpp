@@ -115,6 +115,15 @@ TEST(WorkbookReader, ReadsCellsAsText) {
                         "<row r=\"3\">" + number_cell("A3", "1") + number_cell("F3", "6") + "</row>"},
          {"Unnamed: 0", "X", "X.2", "X.1", "Unnamed: 4", "Unnamed: 5"},
          {{"1", "", "", "", "", "6"}}},
+        {"cells and rows out of order, a cell stored twice: the later one stands",
+         {.sheet_data = "<row r=\"3\">" + number_cell("B3", "6") + number_cell("A3", "5") + "</row>" + header_ab() +
+                        "<row r=\"2\">" + number_cell("A2", "1") + number_cell("A2", "2") + "</row>"},
+         {"A", "B"},
+         {{"2", ""}, {"5", "6"}}},
+        {"a row above the one that came first",
+         {.sheet_data = "<row r=\"2\">" + number_cell("A2", "1") + number_cell("C2", "3") + "</row>" + header_ab()},
+         {"A", "B", "Unnamed: 2"},
+         {{"1", "", "3"}}},
         {"an empty sheet", {.sheet_data = ""}, {}, {}},
         {"a header alone", {.sheet_data = header_ab()}, {"A", "B"}, {}},
     };
@@ -253,6 +262,11 @@ TEST(WorkbookReader, DamagedOrForeignFilesGiveClearErrors) {
          "sheet1.xml"},
         {"sheet XML broken", replaced(test::workbook_parts({}), "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"),
          "sheet1.xml"},
+        {"sheet declaring entities, which would only grow its text",
+         replaced(test::workbook_parts({}), "xl/worksheets/sheet1.xml",
+                  "<!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                  "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></sheetData></worksheet>"),
+         "isi xl/worksheets/sheet1.xml tidak terbaca (entitas tidak diizinkan)"},
         {"shared string out of range", shared_index("5"), "teks bersama nomor \"5\" tidak ada"},
         {"shared string just past the last", shared_index("2"), "teks bersama nomor \"2\" tidak ada"},
         {"row number out of range",
