@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dispatch_fixture.h"
+#include "pdf/page_text.h"
 #include "platform/folders.h"
 #include "read_back.h"
 #include "services/user_settings.h"
@@ -237,6 +238,23 @@ TEST_F(UserGuide, TheGuideOpensWithItsViewerOrSaysItCouldNot) {
     const auto answer = api().open_pdf_guide();
     EXPECT_EQ(answer["success"], false);
     EXPECT_EQ(answer["message"].get<std::string>().rfind("Gagal membuka PDF: ", 0), 0u) << answer;
+}
+
+// The guide the build renders: the one the program opens, and its text readable.
+TEST_F(UserGuide, TheShippedGuideIsFoundAndReadsAsTheUserGuide) {
+    std::filesystem::copy_file(PELLUM_BUILT_GUIDE, guide_, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(api().open_pdf_guide(), (Json{{"success", true}}));
+    EXPECT_EQ(desktop->opened(), (std::vector<std::string>{guide_.string()}));
+
+    std::string text;
+    for (const auto& page : pdf::read_page_texts(guide_)) text += page + "\n";
+    for (const char* wanted :
+         {"BUKU PANDUAN PENGGUNA", "Misi 1", "Misi 2", "Misi 3", "Misi 4", "Misi 5", "Misi 6", "Misi 7", "Misi 8",
+          "NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi",
+          "Template_Kredit_Faktur_Pellum.xlsx", "Template_Kredit_DokLain_Pellum.xlsx", "Pellum_by_Dravo_Hasil",
+          "REKAP_DATA_", "REKAP_BUPOT_PDF_", "REKAP_1721_A1_", "/status", "/stop", "Bot Token", "Chat ID",
+          "Unduh & Pasang Otomatis", "Kolom wajib tidak ditemukan di file", "API Telegram menolak: HTTP 401"})
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
 }
 
 }  // namespace

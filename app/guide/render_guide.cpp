@@ -1,0 +1,50 @@
+// Build-time tool: renders the user guide's source text (Markdown) to the PDF that
+// ships beside the program. Usage: render_guide <source.md> <output.pdf>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <source.md> <output.pdf>\n", argv[0]);
+        return 2;
+    }
+    // Runs during the build, where there is no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int app_argc = 1;
+    QGuiApplication app(app_argc, argv);
+
+    QFile source(QString::fromLocal8Bit(argv[1]));
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    QTextDocument guide;
+    QFont font(QStringLiteral("DejaVu Sans"), 10);
+    // No ligatures: text searched or copied from the PDF reads "file", not "ﬁle".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    guide.setDefaultFont(font);
+    guide.setMarkdown(QString::fromUtf8(source.readAll()));
+
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    {
+        QPdfWriter pdf(output);
+        pdf.setTitle(QStringLiteral("Buku Panduan Pengguna Pellum by Dravo"));
+        pdf.setCreator(QStringLiteral("Pellum by Dravo"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
+                                      QPageLayout::Millimeter));
+        pdf.setResolution(300);
+        guide.print(&pdf);
+    }
+    if (QFile(output).size() == 0) {
+        std::fprintf(stderr, "nothing written to %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
