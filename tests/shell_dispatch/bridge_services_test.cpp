@@ -1,6 +1,7 @@
 // The sidebar and header services: theme, workbook choice, templates, folders,
 // support chat and user guide.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dispatch_fixture.h"
@@ -246,8 +247,10 @@ TEST_F(UserGuide, TheShippedGuideIsFoundAndReadsAsTheUserGuide) {
     EXPECT_EQ(api().open_pdf_guide(), (Json{{"success", true}}));
     EXPECT_EQ(desktop->opened(), (std::vector<std::string>{guide_.string()}));
 
+    // Printed lines wrap anywhere: the text as one run of words.
     std::string text;
     for (const auto& page : pdf::read_page_texts(guide_)) text += page + "\n";
+    std::replace(text.begin(), text.end(), '\n', ' ');
     for (const char* wanted :
          {"BUKU PANDUAN PENGGUNA", "Misi 1", "Misi 2", "Misi 3", "Misi 4", "Misi 5", "Misi 6", "Misi 7", "Misi 8",
           "NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi",
