@@ -331,6 +331,8 @@ TEST_F(LargePageTest, ADocumentOverTwoMegabytesStillShowsAndStarts) {
     ASSERT_TRUE(page_until(QStringLiteral("document.getElementById('splash-screen').style.display === 'none'")));
     EXPECT_EQ(page_value(text_of("splash-status-text")).toString(), QStringLiteral("Sistem siap digunakan!"));
     EXPECT_EQ(page_value(QStringLiteral("location.href")).toString(), QStringLiteral("pellum://app/index.html"));
+    // The page starts before the parser has reached the end of so long a document.
+    ASSERT_TRUE(page_until(QStringLiteral("document.readyState === 'complete'")));
     EXPECT_GT(page_value(QStringLiteral("document.documentElement.outerHTML.length")).toInt(), 3 * 1024 * 1024);
 }
 
