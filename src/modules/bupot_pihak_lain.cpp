@@ -4,12 +4,14 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/period_check.h"
 #include "modules/rekap_bupot_pdf.h"
 #include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "telegram/telegram.h"
@@ -22,6 +24,9 @@ using webdriver::By;
 
 constexpr const char* kScriptClick = "arguments[0].click();";
 constexpr const char* kScrollToMiddle = "arguments[0].scrollIntoView({block: 'center'});";
+constexpr const char* kSlipType = "//*[@id='JenisBuktiPotong']";
+constexpr const char* kTaxYear = "//*[@id='TaxYear']//input";
+constexpr const char* kTaxPeriod = "//*[@id='TaxPeriod']";
 // The year is written, not typed: the field takes it from the two bubbling events.
 constexpr const char* kInjectYear =
     "arguments[0].value = arguments[1];\n"
@@ -76,30 +81,42 @@ void click_either_way(webdriver::Session& driver, const webdriver::Element& elem
     }
 }
 
-void choose_slip_type(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    const auto filter = wait.until_clickable(By::xpath("//*[@id='JenisBuktiPotong']"));
-    scroll_to_middle(driver, filter);
-    driver.execute(kScriptClick, {filter});
-    platform::pause_seconds(0.5);
-    driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//li[contains(., 'BPPU')]"))});
-    platform::pause_seconds(0.8);
-}
-
-void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun) {
-    services::catat_log("Setup Awal: Tembak Tahun Pajak -> " + tahun, "INFO");
-    const auto input = wait.until_present(By::xpath("//*[@id='TaxYear']//input"));
-    scroll_to_middle(driver, input);
-    driver.execute(kInjectYear, {input, tahun});
-    platform::pause_seconds(1.0);
-    services::catat_log("Tahun Pajak " + tahun + " Berhasil Terkunci.", "SUCCESS");
-}
-
 void close_open_panel(webdriver::Session& driver) {
     guarded([&] { driver.find(By::tag_name("body")).click(); });
 }
 
+// The type is chosen through the dropdown's own trigger: its host element does
+// not take a click. A type shown already is left as it is.
+void choose_slip_type(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    if (portal::filter_menampilkan(driver, kSlipType, "BPPU")) return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) close_open_panel(driver);
+        const auto trigger =
+            wait.until_clickable(By::xpath(std::string(kSlipType) + "//div[contains(@class, 'p-dropdown-trigger')]"));
+        scroll_to_middle(driver, trigger);
+        driver.execute(kScriptClick, {trigger});
+        platform::pause_seconds(0.5);
+        driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//li[contains(., 'BPPU')]"))});
+        platform::pause_seconds(0.8);
+        if (portal::filter_menampilkan(driver, kSlipType, "BPPU")) return;
+    }
+    close_open_panel(driver);
+    throw std::runtime_error("pilihan BPPU tidak terpasang pada Jenis Bukti Potong");
+}
+
+void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun) {
+    services::catat_log("Setup Awal: Tembak Tahun Pajak -> " + tahun, "INFO");
+    const auto input = wait.until_present(By::xpath(kTaxYear));
+    scroll_to_middle(driver, input);
+    driver.execute(kInjectYear, {input, tahun});
+    platform::pause_seconds(1.0);
+    if (portal::nilai_input(driver, kTaxYear) != tahun)
+        throw std::runtime_error("kolom Tahun Pajak tidak menerima " + tahun);
+    services::catat_log("Tahun Pajak " + tahun + " Berhasil Terkunci.", "SUCCESS");
+}
+
 void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
-    const auto trigger = wait.until_clickable(By::xpath("//*[@id='TaxPeriod']/div/div[2]/span"));
+    const auto trigger = wait.until_clickable(By::xpath(std::string(kTaxPeriod) + "/div/div[2]/span"));
     scroll_to_middle(driver, trigger);
     driver.execute(kScriptClick, {trigger});
     platform::pause_seconds(0.5);
@@ -148,13 +165,14 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
     s.period_label = [tahun](const std::string& month) { return month + " " + tahun; };
     s.before_period = [tahun, setup](webdriver::Session& driver, webdriver::BrowserWait& wait) {
         if (!setup->sudah_klik_cari_awal) setup_filter_awal(driver, wait, tahun, *setup);
+        return setup->jenis_terpilih;
     };
     s.period_start = [](const std::string& masa) {
         services::catat_log("=== Proses Masa: " + masa + " ===", "LOOP");
         config::set_progress_text("Sedang memproses Masa Pajak: " + masa + "...");
     };
-    s.select_period = [setup](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
-        return pilih_masa(driver, wait, masa, *setup);
+    s.select_period = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
+        return pilih_masa(driver, wait, masa, tahun);
     };
     s.page_start = [](int hal, const std::string& masa) {
         services::catat_log("Hal " + std::to_string(hal) + " (" + masa + ")", "INFO");
@@ -197,30 +215,39 @@ std::string xpath_dropdown_item(const std::string& text) {
 void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun,
                        FilterSetup& setup) {
     services::catat_log("Set Filter Jenis Withholding...", "INFO");
-    const bool type_chosen =
-        guarded_logged([&] { choose_slip_type(driver, wait); }, "Gagal inisialisasi filter awal: ", "WARN");
-    // The year is written even when the type could not be chosen: without it the
-    // list would show another year's slips.
-    setup.tahun_terkunci =
-        guarded_logged([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
-    // What failed is tried again before the next period.
-    setup.sudah_klik_cari_awal = type_chosen && setup.tahun_terkunci;
+    // Without the type every type's slips would be downloaded and recapped: the
+    // periods stop instead.
+    setup.jenis_terpilih = guarded([&] { choose_slip_type(driver, wait); }, [](const std::exception& e) {
+        services::catat_log(std::string("Gagal inisialisasi filter awal: ") + e.what() +
+                                ". Jenis BPPU tidak terpilih, proses masa dihentikan.",
+                            "ERR");
+    });
+    if (!setup.jenis_terpilih) return;
+    guarded_logged([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
+    setup.sudah_klik_cari_awal = true;
 }
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
-                const FilterSetup& setup) {
-    // Without the tax year the list shows whatever year its field holds.
-    if (!setup.tahun_terkunci) {
-        services::catat_log("Tahun Pajak belum terkunci, Masa " + masa_str + " dilewati.", "SKIP");
-        return false;
-    }
+                const std::string& tahun) {
     const std::string bulan_saja = masa_str.substr(0, masa_str.find(' '));
     services::catat_log("Set Masa Pajak -> " + bulan_saja, "INFO");
-    if (!guarded_logged([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ", "SKIP")) {
+    const auto choose = [&] {
+        if (guarded_logged([&] { pick_tax_period(driver, wait, bulan_saja); }, "Gagal set Masa " + masa_str + ": ",
+                           "SKIP"))
+            return true;
         // A list left open would be closed, not opened, by the next month's click on its trigger.
         close_open_panel(driver);
         return false;
-    }
+    };
+    // The list shows whatever year its field holds: a period is read only under its own year.
+    const std::vector<ShownFilter> filters = {
+        {"Masa", [&] { return portal::filter_menampilkan(driver, kTaxPeriod, bulan_saja); }},
+        {"Tahun", [&] { return portal::nilai_input(driver, kTaxYear) == tahun; }}};
+    const auto before_retry = [&] {
+        close_open_panel(driver);
+        if (portal::nilai_input(driver, kTaxYear) != tahun) guarded([&] { write_tax_year(driver, wait, tahun); });
+    };
+    if (!pilih_lalu_periksa(masa_str, choose, filters, before_retry)) return false;
     guarded_logged([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");
     services::catat_log("Refresh Tabel...", "EXEC");
     guarded_logged([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");

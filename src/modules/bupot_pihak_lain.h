@@ -20,19 +20,21 @@ const SlipDownloadProfile& profil();
 
 // The list's filters as one run has set them.
 struct FilterSetup {
-    bool sudah_klik_cari_awal = false;  // slip type chosen since the last page load
-    bool tahun_terkunci = false;        // the tax year written into its field
+    bool sudah_klik_cari_awal = false;  // the slip type set up since the last page load
+    bool jenis_terpilih = false;        // and the page showed it chosen
 };
 
-// Chooses the slip type BPPU and writes `tahun` into the tax-year field; done only
-// when both succeeded.
+// Chooses the slip type BPPU and writes `tahun` into the tax-year field. Done
+// once the type part has run through, also when the year could not be written;
+// `jenis_terpilih` says whether the page then showed BPPU.
 void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun,
                        FilterSetup& setup);
 
-// Picks the month of `masa_str` ("Maret 2025") in the tax-period dropdown, then
-// presses search and the table's refresh; false when the period is skipped.
+// Picks the month of `masa_str` ("Maret 2025") in the tax-period dropdown and
+// checks the month and the year on the page, then presses search and the
+// table's refresh; false when the period is skipped.
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
-                const FilterSetup& setup);
+                const std::string& tahun);
 
 // The dropdown item holding `text`, as an XPath; an empty text matches no item.
 std::string xpath_dropdown_item(const std::string& text);

@@ -127,7 +127,7 @@ void run_periods(webdriver::Session& driver, webdriver::BrowserWait& wait, const
     for (const auto& month : bulan_misi(list_bulan)) target_masa.push_back(slots.period_label(month));
 
     for (const auto& masa_str : target_masa) {
-        if (slots.before_period) slots.before_period(driver, wait);
+        if (slots.before_period && !slots.before_period(driver, wait)) break;
         slots.period_start(masa_str);
         try {
             if (!slots.select_period(driver, wait, masa_str)) continue;

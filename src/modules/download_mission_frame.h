@@ -24,8 +24,9 @@ struct DownloadMissionSlots {
     std::string page_url;
     std::function<void(webdriver::Session&, webdriver::BrowserWait&)> one_time_setup;  // may be empty
     std::function<std::string(const std::string& month)> period_label;
-    // Runs before each period's start; the mission decides whether a set-up is due. May be empty.
-    std::function<void(webdriver::Session&, webdriver::BrowserWait&)> before_period;
+    // Runs before each period's start; the mission decides whether a set-up is due.
+    // False stops the periods: none could be read as the mission means. May be empty.
+    std::function<bool(webdriver::Session&, webdriver::BrowserWait&)> before_period;
     std::function<void(const std::string& masa_str)> period_start;  // its log line and progress text
     // Selects the period and lets its table load; false when the mission skips it.
     std::function<bool(webdriver::Session&, webdriver::BrowserWait&, const std::string& masa_str)> select_period;

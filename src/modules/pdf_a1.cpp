@@ -2,12 +2,14 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/period_check.h"
 #include "modules/rekap_a1_pdf.h"
 #include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "telegram/telegram.h"
@@ -158,7 +160,11 @@ const SlipDownloadProfile& profil() {
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
     reset_filters(driver, wait);
-    if (!set_period_filter(driver, wait, masa_str)) return false;
+    const std::vector<ShownFilter> filters = {
+        {"Masa", [&] { return portal::filter_menampilkan(driver, "//*[@id=\"filterIncomePeriodCodeEnd\"]", masa_str); }}};
+    const auto close_panel = [&] { guarded([&] { driver.find(By::tag_name("body")).click(); }); };
+    if (!pilih_lalu_periksa(masa_str, [&] { return set_period_filter(driver, wait, masa_str); }, filters, close_panel))
+        return false;
     refresh_table(driver, wait);
     return true;
 }

@@ -2,10 +2,12 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/period_check.h"
 #include "modules/rekap_bupot_pdf.h"
 #include "modules/slip_profile_slots.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "telegram/telegram.h"
@@ -137,16 +139,23 @@ const SlipDownloadProfile& profil() {
 }
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
-    if (!open_period_dropdown(driver, wait)) {
-        services::catat_log("Dropdown Masa Pajak tidak ditemukan.", "ERR");
-        return false;
-    }
-    platform::pause_seconds(1);
-    if (!script_click(driver, [&] { return wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))); })) {
-        services::catat_log("Masa " + masa_str + " tidak ada.", "SKIP");
-        close_open_list(driver);
-        return false;
-    }
+    const auto choose = [&] {
+        if (!open_period_dropdown(driver, wait)) {
+            services::catat_log("Dropdown Masa Pajak tidak ditemukan.", "ERR");
+            return false;
+        }
+        platform::pause_seconds(1);
+        if (!script_click(driver,
+                          [&] { return wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))); })) {
+            services::catat_log("Masa " + masa_str + " tidak ada.", "SKIP");
+            close_open_list(driver);
+            return false;
+        }
+        return true;
+    };
+    const std::vector<ShownFilter> filters = {
+        {"Masa", [&] { return portal::filter_menampilkan(driver, kPeriodDropdown, masa_str); }}};
+    if (!pilih_lalu_periksa(masa_str, choose, filters, [&] { close_open_list(driver); })) return false;
     services::catat_log("Menunggu Auto-Load Server...", "WAIT");
     platform::pause_seconds(5);
     return true;

@@ -2,10 +2,12 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/period_check.h"
 #include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
@@ -17,6 +19,9 @@ namespace {
 using webdriver::By;
 
 constexpr const char* kScriptClick = "arguments[0].click();";
+constexpr const char* kYearInput = "//*[@id='filterTaxInvoiceYear']//input";
+constexpr const char* kStatusList = "//div[contains(@class, 'p-multiselect-trigger')]/..";
+constexpr const char* kMonthDropdown = "//p-dropdown[.//input[@placeholder='Pilih Masa Pajak']]";
 
 std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
 
@@ -63,7 +68,7 @@ void reset_filters(webdriver::Session& driver) {
 bool enter_year(webdriver::BrowserWait& wait, const std::string& tahun) {
     return guarded_logged(
         [&] {
-            const auto input = wait.until_clickable(By::xpath("//*[@id='filterTaxInvoiceYear']//input"));
+            const auto input = wait.until_clickable(By::xpath(kYearInput));
             input.click();
             platform::pause_seconds(0.5);
             input.send_keys(std::string(webdriver::keys::CONTROL) + "a");
@@ -111,7 +116,7 @@ bool pick_month(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     return guarded_logged(
         [&] {
             driver.execute(kScriptClick,
-                           {driver.find(By::xpath("//p-dropdown[.//input[@placeholder='Pilih Masa Pajak']]"
+                           {driver.find(By::xpath(std::string(kMonthDropdown) +
                                                   "//div[contains(@class, 'p-dropdown-trigger')]"))});
             platform::pause_seconds(0.5);
             wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))).click();
@@ -175,12 +180,20 @@ const SlipDownloadProfile& profil() {
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
                 const std::string& tahun) {
-    reset_filters(driver);
-    // A month whose year could not be entered is skipped: its PDFs would be named
-    // with a year they may not belong to.
-    if (!enter_year(wait, tahun)) return false;
-    set_status(driver, wait);
-    if (!pick_month(driver, wait, masa_str)) return false;
+    const auto choose = [&] {
+        reset_filters(driver);
+        // A month whose year could not be entered is skipped: its PDFs would be named
+        // with a year they may not belong to.
+        if (!enter_year(wait, tahun)) return false;
+        set_status(driver, wait);
+        return pick_month(driver, wait, masa_str);
+    };
+    const std::vector<ShownFilter> filters = {
+        {"Tahun", [&] { return portal::nilai_input(driver, kYearInput) == tahun; }},
+        {"Status", [&] { return portal::filter_menampilkan(driver, kStatusList, "APPROVED"); }},
+        {"Masa", [&] { return portal::filter_menampilkan(driver, kMonthDropdown, masa_str); }}};
+    const auto close_panel = [&] { guarded([&] { driver.find(By::tag_name("body")).click(); }); };
+    if (!pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel)) return false;
     refresh_list(driver);
     services::catat_log("Menunggu Tabel...", "WAIT");
     platform::pause_seconds(3);

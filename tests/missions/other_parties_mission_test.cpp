@@ -101,11 +101,13 @@ TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
     run({"Maret", "April"});
 
     const auto warnings = lines_at("WARN");
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Gagal bypass input Tahun Pajak: ", 0), 0u) << warnings[0];
-    EXPECT_EQ(lines_at("SKIP"), (std::vector<std::string>{"Tahun Pajak belum terkunci, Masa Maret 2025 dilewati.",
-                                                          "Tahun Pajak belum terkunci, Masa April 2025 dilewati."}));
-    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 2);  // tried again before the next month
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1) << "the set-up counts as done";
+    EXPECT_EQ(lines_at("RETRY"), (std::vector<std::string>{"Filter Tahun belum terpasang untuk Maret 2025, dicoba sekali lagi.",
+                                                           "Filter Tahun belum terpasang untuk April 2025, dicoba sekali lagi."}));
+    EXPECT_EQ(lines_at("SKIP"), (std::vector<std::string>{"Filter Tahun tidak terpasang untuk Maret 2025, masa dilewati.",
+                                                          "Filter Tahun tidak terpasang untuk April 2025, masa dilewati."}));
     EXPECT_TRUE(searches().empty());
     EXPECT_TRUE(served_downloads().empty());
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
@@ -113,16 +115,18 @@ TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OtherPartiesMission, ASlipTypeThatCannotBeChosenIsTriedAgainWhileTheMonthsAreStillRead) {
+TEST_F(OtherPartiesMission, ASlipTypeThatCannotBeChosenStopsTheMonthsWithAnError) {
     portal_.set_state({{"pihak_lain", {{"no_slip_type", true}}}});
     run({"Maret", "April"});
 
-    const auto warnings = lines_at("WARN");
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0].rfind("Gagal inisialisasi filter awal: ", 0), 0u) << warnings[0];
-    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 2);
-    EXPECT_EQ(count_of("Tahun Pajak 2025 Berhasil Terkunci."), 2);
-    EXPECT_EQ(searches(), (std::vector<std::string>{"|2025|Maret", "|2025|April"}));
+    const auto errors = lines_at("ERR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Gagal inisialisasi filter awal: ", 0), 0u) << errors[0];
+    EXPECT_TRUE(errors[0].ends_with(". Jenis BPPU tidak terpilih, proses masa dihentikan.")) << errors[0];
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1);
+    EXPECT_TRUE(lines_at("LOOP").empty()) << "no month is read with every slip type";
+    EXPECT_TRUE(searches().empty());
+    EXPECT_TRUE(served_downloads().empty());
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
     EXPECT_EQ(callbacks_, 1);
 }
