@@ -1,8 +1,11 @@
 // recap_bench [folder] [count]: writes `count` (500) one-page 1721-A1 slips and as many
 // withholding slips into folder/a1 and folder/bupot (a temporary folder when none is
 // given, removed afterwards), then times, per kind: page-text extraction alone, field
-// extraction alone over those texts, and the whole recap run (reading, extraction, workbook).
+// extraction alone over those texts, the whole recap run (reading, extraction, workbook)
+// with its peak memory, and as the yardstick `pdftotext -layout` run once per file.
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,8 +17,10 @@
 
 #include "config/settings.h"
 #include "modules/rekap_a1_pdf.h"
+#include "peak_memory.h"
 #include "modules/rekap_bupot_pdf.h"
 #include "pdf/page_text.h"
+#include "pdf/poppler_state.h"
 #include "platform/desktop.h"
 #include "platform/seam.h"
 #include "slips.h"
@@ -83,8 +88,29 @@ std::vector<fs::path> pdfs_in(const fs::path& folder) {
 }
 
 struct Timing {
-    double text_only, fields_only, recap;
+    double text_only, fields_only, recap, recap_peak_mb, pdftotext;
 };
+
+extern "C" char** environ;
+
+// `pdftotext -layout file /dev/null` once per file; a negative time when it cannot run.
+double pdftotext_seconds(const std::vector<fs::path>& files) {
+    bool ran = true;
+    const double seconds = seconds_of([&] {
+        for (const auto& f : files) {
+            std::string program = "pdftotext", layout = "-layout", in = f.string(), out = "/dev/null";
+            char* argv[] = {program.data(), layout.data(), in.data(), out.data(), nullptr};
+            pid_t pid = 0;
+            int status = 0;
+            if (::posix_spawnp(&pid, "pdftotext", nullptr, nullptr, argv, environ) != 0 ||
+                ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ran = false;
+                return;
+            }
+        }
+    });
+    return ran ? seconds : -1;
+}
 
 // The recap logs every file; its console copy is kept out of the report.
 template <class F>
@@ -106,6 +132,7 @@ Timing measure(const fs::path& folder, modules::RecapRecord (*extract)(std::stri
     Timing t{};
     quietly([&] {
         t.text_only = seconds_of([&] {
+            const pdf::PopplerState held;  // as the recap run holds it
             for (const auto& f : files) {
                 std::string teks;
                 for (const auto& page : pdf::read_page_texts(f)) teks.append(page).append("\n");
@@ -115,8 +142,11 @@ Timing measure(const fs::path& folder, modules::RecapRecord (*extract)(std::stri
         t.fields_only = seconds_of([&] {
             for (std::size_t i = 0; i < files.size(); ++i) extract(texts[i], files[i].filename().string());
         });
+        bench::reset_peak_memory();
         t.recap = seconds_of([&] { recap(folder, nullptr); });
+        t.recap_peak_mb = bench::peak_memory_mb();
     });
+    t.pdftotext = pdftotext_seconds(files);
     return t;
 }
 
@@ -142,10 +172,15 @@ int main(int argc, char** argv) {
     const Timing a1 = measure(root / "a1", modules::ekstrak_data_a1, modules::jalankan_rekap_pdf_a1);
     const Timing bupot = measure(root / "bupot", modules::ekstrak_data_dari_teks, modules::jalankan_rekap_pdf_bupot);
 
-    std::printf("%-22s %14s %14s %14s %12s\n", "recap", "text alone s", "fields alone s", "whole recap s", "ms per PDF");
-    std::printf("%-22s %14.3f %14.3f %14.3f %12.2f\n", "1721-A1", a1.text_only, a1.fields_only, a1.recap,
-                1000 * a1.recap / count);
-    std::printf("%-22s %14.3f %14.3f %14.3f %12.2f\n", "withholding slips", bupot.text_only, bupot.fields_only,
-                bupot.recap, 1000 * bupot.recap / count);
+    std::printf("%-18s %9s %9s %9s %9s %9s %10s %10s\n", "recap", "text s", "fields s", "recap s", "ms/PDF",
+                "peak MB", "pdftotext", "recap/pdft");
+    const auto row = [&](const char* name, const Timing& t) {
+        std::printf("%-18s %9.3f %9.3f %9.3f %9.2f %9.1f %10.3f %10.3f\n", name, t.text_only, t.fields_only, t.recap,
+                    1000 * t.recap / count, t.recap_peak_mb, t.pdftotext,
+                    t.pdftotext > 0 ? t.recap / t.pdftotext : 0.0);
+    };
+    row("1721-A1", a1);
+    row("withholding slips", bupot);
+    std::printf("pdftotext: `pdftotext -layout` run once per file (s; negative when it cannot run)\n");
     return 0;
 }

@@ -67,12 +67,15 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void time_read(const fs::path& file, int rows) {
+// Returns the seconds the read took.
+double time_read(const fs::path& file, int rows) {
     bench::reset_peak_memory();
     const auto start = std::chrono::steady_clock::now();
     const xlsx::Table table = xlsx::read_first_sheet(file);
+    const double seconds = seconds_since(start);
     std::printf("read %d x 12 workbook (%zu rows, %zu columns): %.3f s, peak %.0f MB\n", rows, table.rows.size(),
-                table.columns.size(), seconds_since(start), bench::peak_memory_mb());
+                table.columns.size(), seconds, bench::peak_memory_mb());
+    return seconds;
 }
 
 }  // namespace
@@ -98,14 +101,18 @@ int main(int argc, char** argv) {
     const fs::path bigger = root / "bigger.xlsx";
     write_export(big, 20000, random);
     write_export(bigger, 200000, random);
-    time_read(big, 20000);
+    const double read_seconds = time_read(big, 20000);
     time_read(bigger, 200000);
 
     const portal::AwalMisi awal = portal::catat_awal_misi();
     for (int i = 1; i <= 12; ++i) write_export(exports / ("export (" + std::to_string(i) + ").xlsx"), 2000, random);
+    bench::reset_peak_memory();
     const auto start = std::chrono::steady_clock::now();
     portal::gabungkan_hasil_download(awal);
-    std::printf("merge twelve 2000-row exports (read, stack, write): %.3f s\n", seconds_since(start));
+    const double merge_seconds = seconds_since(start);
+    std::printf("merge twelve 2000-row exports (read, stack, write): %.3f s, peak %.0f MB\n", merge_seconds,
+                bench::peak_memory_mb());
+    std::printf("merge / read of one 20000 x 12 workbook: %.2f\n", merge_seconds / read_seconds);
 
     if (!keep) {
         fs::remove_all(root);

@@ -8,6 +8,7 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "pdf/page_text.h"
+#include "pdf/poppler_state.h"
 #include "platform/desktop.h"
 #include "platform/seam.h"
 #include "services/log.h"
@@ -169,6 +170,7 @@ void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,
 
     telegram::kirim_telegram(telegram_start_text(kind, total_file));
 
+    const pdf::PopplerState poppler_held_for_the_run;
     std::vector<RecapRecord> hasil_rekap;
     std::size_t sukses = 0, gagal = 0;
     for (std::size_t idx = 0; idx < total_file; ++idx) {

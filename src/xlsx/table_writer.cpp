@@ -13,7 +13,7 @@ void write_table(const Table& table, const std::filesystem::path& target, Existi
         if (r + 1 >= 1048576) throw WriteError("Tabel melebihi jumlah baris satu lembar kerja.");
         sheet.set_text_row(static_cast<Row>(r + 1), table.rows[r]);
     }
-    workbook.save(target, existing);
+    workbook.save(target, existing, TextStorage::inline_rows);
 }
 
 }  // namespace pellum::xlsx

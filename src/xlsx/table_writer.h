@@ -9,7 +9,8 @@
 namespace pellum::xlsx {
 
 // One sheet: the column names in row 1, the data rows below, every cell a text
-// cell (digit strings keep their leading zeros). Throws WriteError.
+// cell (digit strings keep their leading zeros), written row by row with inline
+// texts (TextStorage::inline_rows). Throws WriteError.
 void write_table(const Table& table, const std::filesystem::path& target, Existing existing = Existing::replace,
                  const std::string& sheet_title = "Sheet1");
 

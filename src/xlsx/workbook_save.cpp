@@ -89,10 +89,13 @@ void write_sheet(lxw_workbook* wb, lxw_worksheet* ws, const Sheet& sheet) {
     }
 }
 
-void write_file(const Workbook& workbook, const fs::path& file) {
+void write_file(const Workbook& workbook, const fs::path& file, TextStorage texts) {
     // the library takes UTF-8 file names on every system
     const std::u8string name = file.u8string();
-    OpenWorkbook wb{workbook_new(reinterpret_cast<const char*>(name.c_str()))};
+    // Constant-memory mode flushes each row when the next begins: rows() is in order.
+    lxw_workbook_options options{};
+    options.constant_memory = texts == TextStorage::inline_rows ? LXW_TRUE : LXW_FALSE;
+    OpenWorkbook wb{workbook_new_opt(reinterpret_cast<const char*>(name.c_str()), &options)};
     if (!wb.handle) throw WriteError(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
     for (const Sheet& sheet : workbook.sheets()) {
         check(workbook_validate_sheet_name(wb.handle, sheet.title().c_str()));
@@ -114,10 +117,10 @@ fs::path partial_path_beside(const fs::path& target) {
 
 }  // namespace
 
-void Workbook::save(const fs::path& target, Existing existing) const {
+void Workbook::save(const fs::path& target, Existing existing, TextStorage texts) const {
     const fs::path partial = partial_path_beside(target);
     try {
-        write_file(*this, partial);
+        write_file(*this, partial, texts);
     } catch (...) {
         std::error_code ignored;
         fs::remove(partial, ignored);

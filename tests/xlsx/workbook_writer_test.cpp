@@ -7,6 +7,7 @@
 #include "temp_folder.h"
 #include "xlsx/table_writer.h"
 #include "xlsx/workbook.h"
+#include "xlsx/workbook_reader.h"
 #include "xlsx/write_error.h"
 
 namespace pellum::xlsx {
@@ -19,8 +20,8 @@ std::size_t entries_in(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-TEST(WorkbookWriter, WritesSheetsValuesAndStylesThatOpenpyxlReadsBack) {
-    test::TempFolder dir;
+// Two sheets with texts, numbers, styles, a styled empty cell and column widths.
+Workbook styled_book() {
     Workbook book;
     Sheet& first = book.add_sheet("Data Kredit");
     first.set_text(0, 0, "Header");
@@ -48,9 +49,13 @@ TEST(WorkbookWriter, WritesSheetsValuesAndStylesThatOpenpyxlReadsBack) {
     first.set_column_width(0, 22);
     first.set_column_width(5, 24);
     book.add_sheet("Kedua").set_text(0, 0, "B");
+    return book;
+}
 
+TEST(WorkbookWriter, WritesSheetsValuesAndStylesThatOpenpyxlReadsBack) {
+    test::TempFolder dir;
     const fs::path file = dir / "book.xlsx";
-    book.save(file);
+    styled_book().save(file);
 
     const json sheets = test::read_back_with_openpyxl(file);
     ASSERT_EQ(sheets.size(), 2u);
@@ -160,6 +165,30 @@ TEST(WorkbookWriter, RefusesNumbersNoSpreadsheetStores) {
     EXPECT_THROW(sheet.set_number(0, 0, std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
     EXPECT_THROW(sheet.set_number(0, 0, std::numeric_limits<double>::infinity()), std::invalid_argument);
     EXPECT_THROW(sheet.set_text(1048576, 0, "x"), WriteError);
+}
+
+TEST(WorkbookWriter, TextsInlineInRowsReadTheSameAsSharedOnes) {
+    const std::vector<std::string> tricky = {"  blanks around  ", "a & b < c > \"d\" 'e'", "two\nlines",
+                                             "tab\there", "Rp 1.500 \u2014 \u00f1 \u65e5\u672c", "\x01\x1f control",
+                                             "_x0041_ looks escaped", std::string(32767, 'x'), "0012345", "=1+1"};
+    Workbook texts;
+    Sheet& sheet = texts.add_sheet("Teks");
+    for (std::size_t r = 0; r < tricky.size(); ++r) {
+        sheet.set_text(static_cast<Row>(r), 0, tricky[r]);
+        sheet.set_text(static_cast<Row>(r), 2, tricky[r]);  // twice: one shared string, or inline twice
+        sheet.set_number(static_cast<Row>(r), 3, static_cast<double>(r) + 0.25);
+    }
+    const std::pair<const char*, Workbook> books[] = {{"styled", styled_book()}, {"texts", texts}};
+    for (const auto& [name, book] : books) {
+        SCOPED_TRACE(name);
+        test::TempFolder dir;
+        book.save(dir / "shared.xlsx", Existing::replace, TextStorage::shared);
+        book.save(dir / "inline.xlsx", Existing::replace, TextStorage::inline_rows);
+        const json shared = test::read_back_with_openpyxl(dir / "shared.xlsx");
+        ASSERT_FALSE(shared[0]["cells"].empty());
+        EXPECT_EQ(test::read_back_with_openpyxl(dir / "inline.xlsx"), shared);
+        EXPECT_EQ(read_first_sheet(dir / "inline.xlsx").rows, read_first_sheet(dir / "shared.xlsx").rows);
+    }
 }
 
 TEST(TableWriter, WritesEveryCellAsTextUnderTheHeader) {
