@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "peak_memory.h"
@@ -104,11 +105,14 @@ int main(int argc, char** argv) {
     const double read_seconds = time_read(big, 20000);
     time_read(bigger, 200000);
 
-    const portal::AwalMisi awal = portal::catat_awal_misi();
-    for (int i = 1; i <= 12; ++i) write_export(exports / ("export (" + std::to_string(i) + ").xlsx"), 2000, random);
+    std::vector<fs::path> parts;
+    for (int i = 1; i <= 12; ++i) {
+        parts.push_back(exports / ("export (" + std::to_string(i) + ").xlsx"));
+        write_export(parts.back(), 2000, random);
+    }
     bench::reset_peak_memory();
     const auto start = std::chrono::steady_clock::now();
-    portal::gabungkan_hasil_download(awal);
+    portal::gabungkan_hasil_download(parts, true);
     const double merge_seconds = seconds_since(start);
     std::printf("merge twelve 2000-row exports (read, stack, write): %.3f s, peak %.0f MB\n", merge_seconds,
                 bench::peak_memory_mb());
