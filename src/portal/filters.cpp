@@ -82,8 +82,10 @@ void atur_filter_masa_download(BrowserSession& driver, BrowserWait& wait, std::s
         } catch (const std::exception&) {
         }
     }
+    // By script: a native click lands on the body's centre, which can be an item
+    // of the open list, and would tick or untick it.
     try {
-        driver.find(By::xpath("//body")).click();
+        klik_script(driver, driver.find(By::xpath("//body")));
     } catch (const std::exception&) {
     }
     pause_seconds(0.3);

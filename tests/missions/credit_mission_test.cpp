@@ -47,13 +47,13 @@ json invoice(const std::string& number, const std::string& period, const std::st
     return {{"number", number}, {"seller", "PT Penjual " + number}, {"period", period}, {"year", year}};
 }
 
-// The fake portal's pages, with the two crediting paths served by the crediting pages.
+// The fake portal's pages, with the two crediting paths left to the application's pages.
 std::filesystem::path crediting_pages(const std::filesystem::path& folder) {
     std::filesystem::copy(fakes::FakePortal::default_pages_folder(), folder,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     auto routes = json::parse(test::read_file(folder / "routes.json"));
-    routes["/e-invoice-portal/id-ID/input-tax"] = "input_tax.html";
-    routes["/e-invoice-portal/id-ID/special-input-tax"] = "special_input_tax.html";
+    routes.erase("/e-invoice-portal/id-ID/input-tax");
+    routes.erase("/e-invoice-portal/id-ID/special-input-tax");
     test::write_file(folder / "routes.json", routes.dump(2));
     return folder;
 }
@@ -79,7 +79,8 @@ protected:
             std::lock_guard lock(log_mutex_);
             log_.push_back({line, level});
         });
-        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}});
+        // the detail form fills its number a moment after it opens, as the portal's does
+        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}, {"slow", {{"detail_ms", 100}}}});
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
@@ -94,7 +95,10 @@ protected:
         return path.string();
     }
 
+public:
     enum class Mission { invoices, documents };
+
+protected:
     void run(Mission mission, const std::string& path, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
         box_ = std::make_shared<AnsweringBox>(answer);
         platform::Override<platform::MessageBox> boxes(box_);
@@ -147,10 +151,6 @@ protected:
         for (const auto& e : portal_.events(event)) out.push_back(e.value("number", ""));
         return out;
     }
-    void forget_log() {
-        std::lock_guard lock(log_mutex_);
-        log_.clear();
-    }
 
     test::TestSettings settings_;
     test::TempFolder output_;
@@ -167,7 +167,7 @@ protected:
 
 TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYear) {
     portal_.set_state({{"input_tax",
-                        {{"fill_after_ms", 100},
+                        {
                          {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "April"),
                                    invoice("0400250003", "Maret")}}}}});
     const auto path = workbook({{" 0400250001 ", "Maret", "2025", "Mei", "2026", "Kredit"},
@@ -197,7 +197,7 @@ TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYe
 }
 
 TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited) {
-    portal_.set_state({{"input_tax", {{"fill_after_ms", 100}, {"data", {invoice("0400250002", "April")}}}}});
+    portal_.set_state({{"input_tax", {{"data", {invoice("0400250002", "April")}}}}});
     const auto path = workbook({{"0400259999", "", "2025", "Mei", "", "Kredit"},
                                 {"0400250002", "", "2025", "Mei", "", "Kredit"}});
     run(Mission::invoices, path);
@@ -212,7 +212,7 @@ TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited
 // it opens belongs to another invoice, which must not be credited.
 TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
     portal_.set_state({{"input_tax",
-                        {{"fill_after_ms", 100}, {"ignore_number_filter", true}, {"data", {invoice("0400250007", "Maret")}}}}});
+                        {{"ignore_number_filter", true}, {"data", {invoice("0400250007", "Maret")}}}}});
     const auto path = workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}});
     run(Mission::invoices, path);
 
@@ -253,7 +253,7 @@ TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
 
 TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
     portal_.set_state({{"input_tax",
-                        {{"fill_after_ms", 100}, {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
+                        {{"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
     std::thread closer([this] {
         if (portal_.wait_for_events("search", 1, std::chrono::seconds(60)))
             platform::use<platform::Processes>().end_all_started("chromedriver");
@@ -275,7 +275,7 @@ TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
 
 TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
     portal_.set_state({{"special_input_tax",
-                        {{"fill_after_ms", 100},
+                        {
                          {"data", {invoice("DOK-001", "Maret"), invoice("DOK-002", "April"), invoice("DOK-003", "Maret")}}}}});
     const auto path = workbook({{"DOK-001 ", "Maret", "2025", "Mei", "2026", "Kredit"},
                                 {"DOK-002", "April", "2025", "Juli", "nan", "tidak kredit"}});
@@ -301,15 +301,16 @@ TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
                   "dieksekusi)."}));
 }
 
-TEST_F(CreditMission, ADocumentWhoseFormNeverOpensIsRetriedThenPassedBy) {
-    portal_.set_state({{"special_input_tax", {{"fill_after_ms", 100}, {"data", {invoice("DOK-002", "April")}}}}});
+// The reload after an attempt shows the whole list again, whose first row then
+// stands in for the edit button: its form is another document's.
+TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAReload) {
+    portal_.set_state({{"special_input_tax", {{"data", {invoice("DOK-002", "April")}}}}});
     const auto path = workbook({{"DOK-404", "April", "2025", "Mei", "", "Kredit"},
                                 {"DOK-002", "April", "2025", "Mei", "", "Kredit"}});
     run(Mission::documents, path);
 
-    EXPECT_EQ(lines_at("WARN"), std::vector<std::string>(3, "Gagal load detail Dokumen (Timeout/Blank). Retry..."));
-    EXPECT_EQ(lines_at("RETRY"), std::vector<std::string>{"Gagal masuk detail."});
-    EXPECT_TRUE(lines_at("ERR").empty());
+    EXPECT_EQ(lines_at("WARN"), std::vector<std::string>{"Gagal load detail Dokumen (Timeout/Blank). Retry..."});
+    EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err DOK-404: Detail yang terbuka bernomor DOK-002, bukan DOK-404"});
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
 }
 
@@ -318,7 +319,7 @@ TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     s.BATAS_WAKTU_REFRESH = 2;  // a row takes longer than that
     config::install_settings(s);
     portal_.set_state({{"input_tax",
-                        {{"fill_after_ms", 100}, {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
+                        {{"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
     run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"},
                                      {"0400250002", "", "2025", "Mei", "", "Kredit"}}));
 
@@ -341,7 +342,7 @@ TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
 
 TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
     portal_.set_state({{"special_input_tax",
-                        {{"fill_after_ms", 100}, {"no_action_buttons", true}, {"data", {invoice("DOK-001", "Maret")}}}}});
+                        {{"no_action_buttons", true}, {"data", {invoice("DOK-001", "Maret")}}}}});
     run(Mission::documents, workbook({{"DOK-001", "Maret", "2025", "Mei", "", "Kredit"}}));
 
     EXPECT_EQ(lines_at("WARN"), std::vector<std::string>{"Gagal Klik Tombol Aksi"});
@@ -355,7 +356,7 @@ TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
 // listed number is another record, and a blank number filters nothing.
 TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
     portal_.set_state({{"input_tax",
-                        {{"fill_after_ms", 100},
+                        {
                          {"data", {invoice("04024030001009295", "Maret"), invoice("0400250001", "Maret"),
                                    invoice("PIB24030001335", "Maret")}}}}});
     const auto path = workbook({{"04024030001", "", "2025", "Mei", "", "Kredit"},
@@ -378,7 +379,7 @@ TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
 
 TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
     portal_.set_state({{"special_input_tax",
-                        {{"fill_after_ms", 100},
+                        {
                          {"data", {invoice("DOK-10", "Maret"), invoice("DOK-1", "Maret")}}}}});
     const auto path = workbook({{"DOK-1", "Maret", "2025", "Mei", "", "Kredit"},
                                 {"dok 10", "Maret", "2025", "Mei", "", "Kredit"},
@@ -393,11 +394,11 @@ TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
 
 TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords) {
     portal_.set_state({{"input_tax",
-                        {{"fill_after_ms", 100},
+                        {
                          {"refuse", {"0400250002"}},
                          {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret"),
                                    invoice("0400250003", "Maret")}}}},
-                       {"faults", {{"/fake/credit/0400250003", {{"status", 500}}}}}});
+                       {"faults", {{"/api/credit/0400250003", {{"status", 500}}}}}});
     const auto path = workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"},
                                 {"0400250002", "", "2025", "Mei", "", "Kredit"},
                                 {"0400250003", "", "2025", "Mei", "", "Kredit"}});
@@ -406,7 +407,7 @@ TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords
     EXPECT_EQ(numbers_of("credit"), std::vector<std::string>{"0400250001"});
     EXPECT_EQ(numbers_of("refused"), std::vector<std::string>{"0400250002"});
     EXPECT_EQ(numbers_of("credit_failed"), std::vector<std::string>{"0400250003"});
-    EXPECT_EQ(lines_at("ERR"), (std::vector<std::string>{"Err 0400250002: Gagal menyimpan: faktur sudah dikreditkan",
+    EXPECT_EQ(lines_at("ERR"), (std::vector<std::string>{"Err 0400250002: Gagal Faktur sudah dikreditkan",
                                                          "Err 0400250003: Tidak ada notifikasi berhasil dari portal"}));
     ASSERT_TRUE(wait_for_messages(2));
     EXPECT_NE(telegram_texts().back().find("(1/3 data dieksekusi)."), std::string::npos);
@@ -416,7 +417,7 @@ TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords
 // next row must start from the list again.
 TEST_F(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
     portal_.set_state({{"special_input_tax",
-                        {{"fill_after_ms", 100},
+                        {
                          {"detail_blank", {"DOK-001"}},
                          {"data", {invoice("DOK-001", "April"), invoice("DOK-002", "April")}}}}});
     const auto path = workbook({{"DOK-001", "April", "2025", "Mei", "", "Kredit"},
@@ -430,36 +431,36 @@ TEST_F(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
 
 // A click on a period option that misses leaves the filter as it was: it is set
 // once more, and a filter that still does not hold fails the row before the search.
-TEST_F(CreditMission, APeriodFilterThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
-    struct Case {
-        const char* name;
-        Mission mission;
-        const char* key;
-        int clicks_lost;
-        bool credited;
-    };
-    const Case cases[] = {
-        {"invoices, one click lost", Mission::invoices, "input_tax", 1, true},
-        {"invoices, two clicks lost", Mission::invoices, "input_tax", 2, false},
-        {"documents, one click lost", Mission::documents, "special_input_tax", 1, true},
-        {"documents, two clicks lost", Mission::documents, "special_input_tax", 2, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        portal_.set_state({{c.key,
-                            {{"fill_after_ms", 100},
-                             {"period_clicks_lost", c.clicks_lost},
-                             {"data", {invoice("0400250001", "Maret")}}}}});
-        portal_.clear_events();
-        forget_log();
-        run(c.mission, workbook({{"0400250001", "Maret", "2025", "Mei", "", "Kredit"}}));
+struct LostClicks {
+    const char* name;
+    CreditMission::Mission mission;
+    const char* key;
+    int clicks_lost;
+    bool credited;
+};
 
-        EXPECT_EQ(numbers_of("credit").size(), c.credited ? 1u : 0u);
-        EXPECT_EQ(portal_.events("search").size(), c.credited ? 1u : 0u);
-        EXPECT_EQ(lines_at("ERR"), c.credited ? std::vector<std::string>{}
-                                              : std::vector<std::string>{"Err 0400250001: Filter Masa tidak terpasang: Maret"});
-    }
+class CreditMissionPeriodFilter : public CreditMission, public ::testing::WithParamInterface<LostClicks> {};
+
+TEST_P(CreditMissionPeriodFilter, ThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
+    const auto& c = GetParam();
+    portal_.set_state(
+        {{c.key, {{"period_clicks_lost", c.clicks_lost}, {"data", {invoice("0400250001", "Maret")}}}}});
+    run(c.mission, workbook({{"0400250001", "Maret", "2025", "Mei", "", "Kredit"}}));
+
+    EXPECT_EQ(numbers_of("credit").size(), c.credited ? 1u : 0u);
+    EXPECT_EQ(portal_.events("search").size(), c.credited ? 1u : 0u);
+    EXPECT_EQ(lines_at("ERR"), c.credited ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"Err 0400250001: Filter Masa tidak terpasang: Maret"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CreditMissionPeriodFilter,
+    ::testing::Values(LostClicks{"InvoicesOneClickLost", CreditMission::Mission::invoices, "input_tax", 1, true},
+                      LostClicks{"InvoicesTwoClicksLost", CreditMission::Mission::invoices, "input_tax", 2, false},
+                      LostClicks{"DocumentsOneClickLost", CreditMission::Mission::documents, "special_input_tax", 1, true},
+                      LostClicks{"DocumentsTwoClicksLost", CreditMission::Mission::documents, "special_input_tax", 2,
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellum::modules

@@ -30,10 +30,8 @@
   }
 
   // The multiselect carries the id; its clear button stands beside it.
-  // opts.clicksLost: how many option clicks miss (the filter stays as it was).
   function multiselectColumnFilter(opts) {
     const value = (opts.value || []).slice();
-    let lost = opts.clicksLost || 0;
     const label = el('div', { class: 'p-multiselect-label' });
     const box = el('div', { class: 'p-multiselect p-component' }, [
       el('div', { class: 'p-hidden-accessible' }, el('input', { type: 'text', readonly: true })),
@@ -62,7 +60,6 @@
           el('span', { text: option })]);
         item.addEventListener('click', function (e) {
           e.stopPropagation();
-          if (lost > 0) { lost--; return; }
           // ignoreTicks {month: n}: the first n clicks on that item miss, as a click beside the option does.
           if (opts.ignoreTicks && opts.ignoreTicks[option] > 0) { opts.ignoreTicks[option]--; return; }
           const at = value.indexOf(option);
@@ -87,7 +84,6 @@
   // The column filter carries the id, so its reset icon lies inside it.
   function dropdownColumnFilter(opts) {
     let value = opts.value;
-    let lost = opts.clicksLost || 0;
     const label = el('span', { class: 'p-element p-dropdown-label p-inputtext' });
     const box = el('div', { class: 'p-dropdown p-component' }, [
       el('div', { class: 'p-hidden-accessible' }, el('input', { type: 'text', readonly: true, placeholder: 'Pilih Masa' })),
@@ -104,8 +100,7 @@
       function fill() {
         opts.options.forEach(function (option) {
           list.appendChild(el('li', { class: 'p-ripple p-element p-dropdown-item', role: 'option', 'aria-label': option,
-            onclick: function (e) { e.stopPropagation(); if (lost > 0) { lost--; closePanel(); return; }
-              value = option; paint(); closePanel();
+            onclick: function (e) { e.stopPropagation(); value = option; paint(); closePanel();
               log('select', { widget: 'dropdown', id: opts.id, value: option }); } }, el('span', { text: option })));
         });
       }

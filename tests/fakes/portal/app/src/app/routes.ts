@@ -1,13 +1,24 @@
 import { Routes } from '@angular/router';
 
+import { CreditDetailPage } from './pages/credit/credit-detail-page';
 import { HomePage } from './pages/home/home-page';
+import { InputTaxPage } from './pages/input-tax/input-tax-page';
 import { LoginPage } from './pages/login/login-page';
 import { OutputTaxPage } from './pages/output-tax/output-tax-page';
+import { SpecialInputTaxPage } from './pages/special-input-tax/special-input-tax-page';
 
 // One line per page: the portal's path (without the leading slash), its component and title.
 export const routes: Routes = [
   { path: 'identityproviderportal/Account/Login', component: LoginPage, title: 'Coretax - Masuk' },
   { path: 'dashboard-portal/id-ID/home', component: HomePage, title: 'Coretax - Beranda' },
   { path: 'e-invoice-portal/id-ID/output-tax', component: OutputTaxPage, title: 'Coretax - Faktur Keluaran' },
+  { path: 'e-invoice-portal/id-ID/input-tax', component: InputTaxPage, title: 'Coretax - Pajak Masukan' },
+  { path: 'e-invoice-portal/id-ID/input-tax/detail', component: CreditDetailPage, title: 'Coretax - Detail Faktur',
+    data: { key: 'input_tax', title: 'Detail Faktur Pajak Masukan', numberFieldId: 'TaxInvoiceNumber',
+            labelTahun: 'Tahun Pajak Dikreditkan', labelMasa: 'Masa Pajak Dikreditkan' } },
+  { path: 'e-invoice-portal/id-ID/special-input-tax', component: SpecialInputTaxPage, title: 'Coretax - Pajak Masukan Khusus' },
+  { path: 'e-invoice-portal/id-ID/special-input-tax/detail', component: CreditDetailPage, title: 'Coretax - Detail Dokumen',
+    data: { key: 'special_input_tax', title: 'Detail Dokumen Lain', numberFieldId: 'DocumentNumber',
+            labelTahun: 'Tahun Pengkreditan', labelMasa: 'Masa Pajak Dikreditkan/Tidak Dikreditkan' } },
   { path: '**', component: HomePage, title: 'Coretax - Beranda' },
 ];
