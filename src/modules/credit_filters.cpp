@@ -1,6 +1,5 @@
 #include "modules/credit_filters.h"
 
-#include <array>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/clock.h"
 #include "portal/filters.h"
 #include "portal/value_entry.h"
+#include "services/month_selection.h"
 
 namespace pellum::modules::credit_process {
 namespace {
@@ -16,9 +16,6 @@ namespace {
 using portal::BrowserSession;
 using portal::BrowserWait;
 using portal::By;
-
-constexpr std::array<const char*, 12> kMonths = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
-                                                  "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
 
 struct CheckedFilter {
     const char* name;   // in the row's failure text
@@ -58,8 +55,8 @@ std::string text_of(BrowserSession& driver, const std::string& xpath) { return d
 // The month names a filter's label shows.
 std::vector<std::string> months_shown(const std::string& label) {
     std::vector<std::string> shown;
-    for (const char* month : kMonths)
-        if (label.find(month) != std::string::npos) shown.push_back(month);
+    for (const auto month : services::kNamaBulan)
+        if (label.find(month) != std::string::npos) shown.emplace_back(month);
     return shown;
 }
 
@@ -70,9 +67,11 @@ bool shows_period(const std::string& label, const std::string& masa) {
     return shown.size() == 1 && label.find(masa) != std::string::npos;
 }
 
-CheckedFilter number_filter(BrowserSession& driver, BrowserWait& wait, const std::string& xpath, const std::string& nomor) {
-    return {"Nomor", nomor, [&driver, &wait, xpath, nomor] { portal::isi_nomor_manual_aman(driver, wait, xpath, nomor); },
-            [&driver, xpath, nomor] { return input_value(driver, xpath) == nomor; }};
+// A filter the value is typed into.
+CheckedFilter typed_filter(const char* name, BrowserSession& driver, BrowserWait& wait, const std::string& xpath,
+                           const std::string& value) {
+    return {name, value, [&driver, &wait, xpath, value] { portal::isi_nomor_manual_aman(driver, wait, xpath, value); },
+            [&driver, xpath, value] { return input_value(driver, xpath) == value; }};
 }
 
 // The year goes in by script; a failure to set it shows in the check.
@@ -93,7 +92,7 @@ const char* kDocumentPeriodLabel = "//*[@id='filterPeriod']//span[contains(@clas
 void enter_invoice_filters(BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet, int row,
                            const std::string& nofa) {
     const std::string masa_asal = trimmed(sheet.cell(row, "MasaAsal"));
-    std::vector<CheckedFilter> filters{number_filter(driver, wait, "//*[@id='filterTaxInvoiceNumber']//input", nofa)};
+    std::vector<CheckedFilter> filters{typed_filter("Nomor", driver, wait, "//*[@id='filterTaxInvoiceNumber']//input", nofa)};
     // Without the column the year is left as it is.
     if (sheet.has_column("TahunAsal"))
         filters.push_back(
@@ -121,15 +120,14 @@ void enter_invoice_filters(BrowserSession& driver, BrowserWait& wait, const Cred
 
 void enter_document_filters(BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet, int row,
                             const std::string& nodok) {
-    std::vector<CheckedFilter> filters{number_filter(driver, wait, "//*[@id='filterDocumentNumber']//input", nodok)};
+    std::vector<CheckedFilter> filters{typed_filter("Nomor", driver, wait, "//*[@id='filterDocumentNumber']//input", nodok)};
     if (sheet.has_column("TahunAsal"))
         filters.push_back(year_filter(driver, wait, "//*[@id='filterYear']//input", sheet.cell(row, "TahunAsal")));
     const std::string masa_asal = sheet.cell(row, "MasaAsal");
     filters.push_back({"Masa", is_empty_cell(masa_asal) ? "semua masa" : masa_asal,
                        [&] { portal::pilih_satu_bulan_spesifik(driver, wait, "filterPeriod", masa_asal); },
                        [&] { return shows_period(text_of(driver, kDocumentPeriodLabel), masa_asal); }});
-    filters.push_back(number_filter(driver, wait, "//*[@id='filterSDInvoiceStatus']//input", "APPROVED"));
-    filters.back().name = "Status";
+    filters.push_back(typed_filter("Status", driver, wait, "//*[@id='filterSDInvoiceStatus']//input", "APPROVED"));
     set_checked(filters);
 }
 
