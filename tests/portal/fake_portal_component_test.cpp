@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "temp_folder.h"
+
 namespace pellum::fakes {
 namespace {
 
@@ -26,13 +28,26 @@ TEST(FakePortal, ServesTheApplicationForEveryPortalPathWithTheStateFilledIn) {
     auto script = client.Get("/main.js");
     ASSERT_TRUE(script);
     EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
-    // A hand-written page keeps its own path.
-    EXPECT_NE(client.Get("/fake/blank")->body.find("<title>"), std::string::npos);
-    EXPECT_TRUE(client.Get("/static/portal.js"));
-    // Nothing outside the folders' own files is served as a file.
-    EXPECT_EQ(client.Get("/static/..%2Froutes.json")->body.find("blank.html"), std::string::npos);
-    EXPECT_EQ(client.Get("/static/no-such.js")->status, 404);
+    // Nothing outside the build's own files is served as a file.
     EXPECT_NE(client.Get("/..%2Fpackage.json")->body.find("<portal-root>"), std::string::npos);
+}
+
+TEST(FakePortal, AHandWrittenPageKeepsItsPathAndATestCanRouteAnother) {
+    test::TempFolder pages;
+    test::write_file(pages / "default_state.json", R"({"who": "harness"})");
+    test::write_file(pages / "routes.json", R"({"/own/page": "own.html"})");
+    test::write_file(pages / "own.html", "<title>Own</title><script>s = __PORTAL_STATE__;</script>");
+    test::write_file(pages / "other.html", "<title>Other</title>");
+    FakePortal portal(json::object(), pages.path());
+    httplib::Client client("127.0.0.1", portal.port());
+    EXPECT_EQ(client.Get("/own/page")->body, R"(<title>Own</title><script>s = {"who":"harness"};</script>)");
+    EXPECT_NE(client.Get("/other/page")->body.find("<portal-root>"), std::string::npos);
+    portal.set_state({{"routes", {{"/other/page", "other.html"}}}});
+    EXPECT_EQ(client.Get("/other/page")->body, "<title>Other</title>");
+    EXPECT_EQ(client.Get("/static/other.html")->body, "<title>Other</title>");
+    // Nothing outside the pages folder's own files is served as a file.
+    EXPECT_EQ(client.Get("/static/..%2Froutes.json")->body.find("own.html"), std::string::npos);
+    EXPECT_EQ(client.Get("/static/no-such.js")->status, 404);
 }
 
 TEST(FakePortal, StateTakesMergePatchesFromTestsAndPages) {

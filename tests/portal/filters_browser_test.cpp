@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "portal/filters.h"
 #include "portal_fixture.h"
 
@@ -16,15 +19,38 @@ protected:
         portal_.set_state({{"filters", filters}});
         scale_clock(0.05);
         if (!browser_) start_browser();
-        open("/static/filters.html");
+        open("/fake/filters");
+        portal_.clear_events();
         wait_.emplace(browser(), 5);
     }
+    // What a filter shows: the months ticked (a multiselect) or the month chosen
+    // (a dropdown; null while it shows its placeholder).
     json value_of(const std::string& id) {
-        return browser().execute("return document.getElementById(arguments[0]).portalValue();", {id});
+        return browser().execute(R"(
+            const host = document.getElementById(arguments[0]);
+            const multi = host.querySelector('.p-multiselect');
+            const label = host.querySelector('.p-multiselect-label, .p-dropdown-label');
+            if (label.classList.contains('p-placeholder')) return multi ? [] : null;
+            const text = label.textContent.trim();
+            return multi ? text.split(', ') : text;)",
+                                 {id});
     }
     json period() { return value_of("filterTaxInvoicePeriod"); }
-    bool panel_open() { return !browser().find_all(By::css(".p-multiselect-panel, .p-dropdown-panel")).empty(); }
-    std::size_t clears() { return portal_.events("clear").size(); }
+    // An overlay panel goes once its closing animation ends.
+    bool panel_open() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!browser().find_all(By::css(".p-multiselect-panel, .p-dropdown-panel")).empty()) {
+            if (std::chrono::steady_clock::now() > deadline) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    std::size_t clears() {
+        std::size_t n = 0;
+        for (const auto& e : portal_.events("click"))
+            n += e.value("classes", "").find("p-column-filter-clear-button") != std::string::npos;
+        return n;
+    }
 
     std::optional<BrowserWait> wait_;
 };
@@ -96,7 +122,7 @@ TEST_F(FiltersTest, OneMonthIsPickedAfterTheReset) {
 TEST_F(FiltersTest, LabelledPeriodAndYearOfTheDetailForm) {
     open_filters({{"target_month", "Januari"}, {"target_year", "2025"}});
     ubah_masa_label(browser(), *wait_, kLabelMonth, "Juli");
-    EXPECT_EQ(value_of("target-month"), "Juli");
+    EXPECT_EQ(value_of("targetMonth"), "Juli");
     ubah_tahun_label(browser(), *wait_, kLabelYear, 2027);
     EXPECT_EQ(browser().find(By::id("target-year")).property("value"), "2027");
     bool changed = false;
@@ -105,12 +131,14 @@ TEST_F(FiltersTest, LabelledPeriodAndYearOfTheDetailForm) {
 
     ubah_masa_label(browser(), *wait_, "//label[contains(., 'Tidak Ada')]", "Juni");
     ubah_tahun_label(browser(), *wait_, "//label[contains(., 'Tidak Ada')]", "2030");
-    EXPECT_EQ(value_of("target-month"), "Juli");
+    EXPECT_EQ(value_of("targetMonth"), "Juli");
     EXPECT_EQ(browser().find(By::id("target-year")).property("value"), "2027");
 }
 
 TEST_F(FiltersTest, PaginatorToTenRows) {
-    auto rows = [&] { return browser().execute("return document.querySelector('p-paginator').portalRows();"); };
+    auto rows = [&] {
+        return browser().execute("return document.querySelector('p-paginator .p-dropdown-label').textContent.trim();");
+    };
     open_filters({{"rows_per_page", 5}});
     EXPECT_TRUE(set_paginasi_10(browser(), *wait_));
     EXPECT_EQ(rows(), "10");

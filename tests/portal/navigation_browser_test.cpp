@@ -38,7 +38,7 @@ TEST_F(NavigationTest, NeverFailsEvenWithTheBrowserGone) {
 }
 
 TEST_F(NavigationTest, RefreshClicksTheTablesButtonOrWarns) {
-    open("/e-invoice-portal/id-ID/input-tax");
+    open("/fake/list");
     klik_refresh_eksekusi(browser());
     EXPECT_EQ(portal_.events("refresh").size(), 1u);
     EXPECT_TRUE(logged("WARN").empty());

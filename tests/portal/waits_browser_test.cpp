@@ -25,8 +25,8 @@ protected:
 };
 
 TEST_F(WaitsTest, AnOverlayRemovedAfter600msEndsTheWaitThen) {
-    portal_.set_state({{"table", {{"rows", rows(3)}, {"loading_ms", 600}}}});
-    open("/e-invoice-portal/id-ID/input-tax");
+    portal_.set_state({{"table", {{"rows", rows(3)}}}, {"slow", {{"list_ms", 600}}}});
+    open("/fake/list");
     BrowserWait wait(browser(), 10);
     const auto start = Clock::now();
     tunggu_loading_hilang(wait);
@@ -38,7 +38,7 @@ TEST_F(WaitsTest, AnOverlayRemovedAfter600msEndsTheWaitThen) {
 TEST_F(WaitsTest, AnOverlayThatStaysCostsOneTimeOutOnly) {
     scale_clock(0.1);
     portal_.set_state({{"table", {{"overlay_stays", true}}}});
-    open("/e-invoice-portal/id-ID/input-tax");
+    open("/fake/list");
     BrowserWait wait(browser(), 5);
     const auto start = Clock::now();
     tunggu_loading_hilang(wait);
@@ -48,7 +48,7 @@ TEST_F(WaitsTest, AnOverlayThatStaysCostsOneTimeOutOnly) {
 }
 
 TEST_F(WaitsTest, ANoDataRowAnswersFalseAtOnce) {
-    open("/e-invoice-portal/id-ID/input-tax");
+    open("/fake/list");
     BrowserWait wait(browser(), 30);
     const auto start = Clock::now();
     EXPECT_FALSE(tunggu_tabel_siap(browser(), wait));
@@ -56,15 +56,15 @@ TEST_F(WaitsTest, ANoDataRowAnswersFalseAtOnce) {
 }
 
 TEST_F(WaitsTest, TableRowsAfterLoadingAnswerTrue) {
-    portal_.set_state({{"table", {{"rows", rows(2)}, {"loading_ms", 300}}}});
-    open("/e-invoice-portal/id-ID/input-tax");
+    portal_.set_state({{"table", {{"rows", rows(2)}}}, {"slow", {{"list_ms", 300}}}});
+    open("/fake/list");
     BrowserWait wait(browser(), 10);
     EXPECT_TRUE(tunggu_tabel_siap(browser(), wait));
 }
 
 TEST_F(WaitsTest, AHiddenNoDataRowStillWaitsForRows) {
     portal_.set_state({{"table", {{"rows", rows(2)}}}});
-    open("/e-invoice-portal/id-ID/input-tax");
+    open("/fake/list");
     browser().execute(R"(
         const tbody = document.querySelector('tbody');
         const rows = Array.from(tbody.children);
@@ -80,15 +80,15 @@ TEST_F(WaitsTest, AHiddenNoDataRowStillWaitsForRows) {
 
 TEST_F(WaitsTest, NoVisibleRowWithinTheTimeOutAnswersFalse) {
     scale_clock(0.1);
-    open("/e-invoice-portal/id-ID/input-tax");
+    open("/fake/list");
     browser().execute("document.querySelector('tbody').replaceChildren();");
     BrowserWait wait(browser(), 5);
     EXPECT_FALSE(tunggu_tabel_siap(browser(), wait));
 }
 
 TEST_F(WaitsTest, ADetailNumberFilledLateIsWaitedFor) {
-    portal_.set_state({{"detail", {{"fill_after_ms", 1200}}}});
-    open("/e-invoice-portal/id-ID/detail");
+    portal_.set_state({{"slow", {{"detail_ms", 1200}}}});
+    open("/fake/detail");
     BrowserWait wait(browser(), 10);
     EXPECT_TRUE(tunggu_detail_siap(browser(), wait, R"(//*[@id="TaxInvoiceNumber"])"));
 }
@@ -96,13 +96,13 @@ TEST_F(WaitsTest, ADetailNumberFilledLateIsWaitedFor) {
 TEST_F(WaitsTest, ADetailNumberOfBlanksOnlyIsNotReady) {
     scale_clock(0.1);
     portal_.set_state({{"detail", {{"number", "   "}, {"field_id", "DocumentNumber"}}}});
-    open("/e-invoice-portal/id-ID/detail");
+    open("/fake/detail");
     BrowserWait wait(browser(), 5);
     EXPECT_FALSE(tunggu_detail_siap(browser(), wait, R"(//*[@id="DocumentNumber"])"));
 }
 
 TEST_F(WaitsTest, ADetailFieldWithoutValueEndsTheWaitAtOnce) {
-    open("/e-invoice-portal/id-ID/detail");
+    open("/fake/detail");
     BrowserWait wait(browser(), 30);
     const auto start = Clock::now();
     EXPECT_FALSE(tunggu_detail_siap(browser(), wait, "//h2"));
@@ -110,8 +110,8 @@ TEST_F(WaitsTest, ADetailFieldWithoutValueEndsTheWaitAtOnce) {
 }
 
 TEST_F(WaitsTest, DataReadyHandsBothControlsOver) {
-    portal_.set_state({{"table", {{"rows", rows(3)}, {"loading_ms", 300}}}});
-    open("/e-invoice-portal/id-ID/input-tax");
+    portal_.set_state({{"table", {{"rows", rows(3)}}}, {"slow", {{"list_ms", 300}}}});
+    open("/fake/list");
     BrowserWait wait(browser(), 5);
     const auto controls = tunggu_data_siap(wait);
     ASSERT_TRUE(controls);
@@ -125,7 +125,7 @@ TEST_F(WaitsTest, DataReadyHandsBothControlsOver) {
 TEST_F(WaitsTest, AHiddenHeaderCheckBoxGivesNoneAndOneErrLine) {
     scale_clock(0.1);
     portal_.set_state({{"table", {{"rows", rows(3)}, {"header_checkbox", {{"hidden", true}}}}}});
-    open("/e-invoice-portal/id-ID/input-tax");
+    open("/fake/list");
     BrowserWait wait(browser(), 5);
     EXPECT_FALSE(tunggu_data_siap(wait));
     const auto errors = logged("ERR");

@@ -55,8 +55,7 @@ TEST_F(ElementTest, ClearEmptiesAnInput) {
 }
 
 TEST_F(ElementTest, ANativeClickReachesThePage) {
-    browser().get(portal_.url("/fake/blank"));
-    browser().execute("document.getElementById('app').appendChild(Portal.button('Simpan', 'pi-save', {id: 'b'}));");
+    show(R"(<button id="b" type="button"><span class="pi pi-save"></span>Simpan</button>)");
     browser().find(By::id("b")).click();
     const auto clicks = portal_.events("click");
     ASSERT_EQ(clicks.size(), 1u);

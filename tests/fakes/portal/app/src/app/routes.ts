@@ -6,6 +6,12 @@ import { InputTaxPage } from './pages/input-tax/input-tax-page';
 import { LoginPage } from './pages/login/login-page';
 import { OutputTaxPage } from './pages/output-tax/output-tax-page';
 import { SpecialInputTaxPage } from './pages/special-input-tax/special-input-tax-page';
+import { ToolkitBlankPage } from './pages/toolkit/blank-page';
+import { ToolkitDetailPage } from './pages/toolkit/detail-page';
+import { ToolkitFiltersPage } from './pages/toolkit/filters-page';
+import { ToolkitFormPage } from './pages/toolkit/form-page';
+import { ToolkitLinksPage } from './pages/toolkit/links-page';
+import { ToolkitListPage } from './pages/toolkit/list-page';
 
 // One line per page: the portal's path (without the leading slash), its component and title.
 export const routes: Routes = [
@@ -20,5 +26,12 @@ export const routes: Routes = [
   { path: 'e-invoice-portal/id-ID/special-input-tax/detail', component: CreditDetailPage, title: 'Coretax - Detail Dokumen',
     data: { key: 'special_input_tax', title: 'Detail Dokumen Lain', numberFieldId: 'DocumentNumber',
             labelTahun: 'Tahun Pengkreditan', labelMasa: 'Masa Pajak Dikreditkan/Tidak Dikreditkan' } },
+  // pages for the toolkit's own tests, built from the same components
+  { path: 'fake/list', component: ToolkitListPage, title: 'Coretax - Daftar' },
+  { path: 'fake/detail', component: ToolkitDetailPage, title: 'Coretax - Detail' },
+  { path: 'fake/form', component: ToolkitFormPage, title: 'Coretax - Formulir' },
+  { path: 'fake/filters', component: ToolkitFiltersPage, title: 'Coretax - Filter' },
+  { path: 'fake/links', component: ToolkitLinksPage, title: 'Coretax - Berkas' },
+  { path: 'fake/blank', component: ToolkitBlankPage, title: 'Kosong' },
   { path: '**', component: HomePage, title: 'Coretax - Beranda' },
 ];

@@ -15,12 +15,14 @@ export class LazyList<Row> {
     private readonly state: PortalState,
     private readonly log: EventLog,
     private readonly source: (filters: Record<string, unknown>) => Row[],
+    private readonly neverAnswers = false,  // a request the server never answers
   ) {}
 
   async load(first: number, rows: number, filters: Record<string, unknown>): Promise<void> {
     const ticket = ++this.asked;
     this.log.report('list', { list: this.name, first, rows, filters });
     this.loading = true;
+    if (this.neverAnswers) return;
     await this.state.delay('list');
     if (ticket !== this.asked) return;  // a later request overtook this one
     const all = this.source(filters);
