@@ -17,7 +17,8 @@ class FiltersTest : public PortalTest {
 protected:
     void open_filters(const json& filters) {
         portal_.set_state({{"filters", filters}});
-        scale_clock(0.05);
+        // No faster: a pause must still outlast the panels' opening animation.
+        scale_clock(0.2);
         if (!browser_) start_browser();
         open("/fake/filters");
         portal_.clear_events();
