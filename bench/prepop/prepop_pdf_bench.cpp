@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     std::ifstream in(scratch.path() / "export.xlsx", std::ios::binary);
     const std::string workbook((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fakes::FakePortal portal(json{{"login", {{"redirect_after_ms", 100}}},
-                                  {"routes", {{"/e-invoice-portal/id-ID/input-tax", "prepop_input_tax.html"}}},
                                   {"files", files},
                                   {"prepop",
                                    {{"page_size", kRows},
@@ -82,7 +81,7 @@ int main(int argc, char** argv) {
     auto s = config::settings();
     s.PORTAL_BASE_URL = portal.base_url();
     s.URL_LOGIN = portal.url("/identityproviderportal/Account/Login");
-    s.URL_INPUT_TAX = portal.url("/e-invoice-portal/id-ID/input-tax");
+    s.URL_INPUT_TAX = portal.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
     s.FOLDER_DOWNLOAD = output.path();
     s.TELEGRAM_API_BASE = "http://127.0.0.1:9";
     s.CHROMIUM_PATH = fakes::test_chromium();

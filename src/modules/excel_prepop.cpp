@@ -165,6 +165,7 @@ void set_invoice_status(portal::BrowserSession& driver, portal::BrowserWait& wai
         [&] {
             portal::klik_script(
                 driver, driver.find(By::xpath("//*[@id=\"filterTaxInvoiceStatus\"]//div[contains(@class, \"p-dropdown\")]")));
+            portal::tunggu_panel_terbuka(wait);
             wait.until_clickable(By::xpath("//li[contains(., 'APPROVED')]")).click();
             platform::pause_seconds(0.3);
         },
@@ -185,6 +186,7 @@ bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait
             const auto dropdown = wait.until_clickable(By::class_name("p-paginator-rpp-options"));
             driver.execute(kScrollToCentre, {dropdown});
             portal::klik_script(driver, dropdown);
+            portal::tunggu_panel_terbuka(wait);
             portal::klik_script(driver, wait.until_clickable(By::xpath("//li[contains(@aria-label, '25') or .='25']")));
             tunggu_loading_hilang(wait);
         },

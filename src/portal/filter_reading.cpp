@@ -14,6 +14,21 @@ int open_panels(BrowserSession& driver) { return driver.execute(kOpenPanels).get
 
 }  // namespace
 
+void tunggu_panel_terbuka(BrowserWait& wait) {
+    wait.until(
+        [](BrowserSession& driver) {
+            return driver
+                .execute(R"(
+                    const panels = Array.from(document.querySelectorAll('.p-dropdown-panel, .p-multiselect-panel'))
+                      .filter(function (p) { return p.getClientRects().length > 0; });
+                    return panels.length > 0 && !panels.some(function (p) {
+                      return p.closest('.ng-animating') || p.classList.contains('ng-animating');
+                    });)")
+                .get<bool>();
+        },
+        "an opened panel to settle");
+}
+
 std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id) {
     try {
         const auto shown = driver.execute(R"(

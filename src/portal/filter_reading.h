@@ -18,6 +18,11 @@ std::string teks_filter_terpilih(BrowserSession& driver, std::string_view elemen
 // The current value of the input at `xpath`; empty when there is none.
 std::string nilai_input(BrowserSession& driver, std::string_view xpath);
 
+// Waits until an opened dropdown or multi-choice panel is shown and done with its
+// opening animation: a choice clicked while it still opens leaves the panel on the
+// page after the component has taken it for closed.
+void tunggu_panel_terbuka(BrowserWait& wait);
+
 // Closes the dropdown and multi-choice panels left open on the page: Escape to
 // the focused element, then a click on the page body. True when none is left.
 bool tutup_panel_overlay(BrowserSession& driver);

@@ -1,7 +1,9 @@
-// The pre-populated list downloads against the fake portal's own pages in a real
-// Chromium, clock scaled to a tenth: exports of every page merged into one
-// workbook (read back with openpyxl), the invoices' PDFs with the table audit,
-// and the endings that are not success.
+// The pre-populated list downloads in a real Chromium, clock scaled to a quarter:
+// the invoices on the component-built list page (real lazy table, paginator with
+// its rows-per-page dropdown, period multiselect appended to body), the other
+// documents on a hand-written one. Exports of every page merged into one workbook
+// (read back with openpyxl), the invoices' PDFs with the table audit, the faults
+// of the list pages, and the endings that are not success.
 
 #include <gtest/gtest.h>
 
@@ -60,13 +62,34 @@ json invoice(const std::string& seller, const std::string& number, const std::st
     return row;
 }
 
+// `count` invoices of `masa` numbered from `first`, "PT <number>" selling, without PDFs.
+json invoices(int count, const std::string& masa, int first) {
+    json rows = json::array();
+    for (int n = first; n < first + count; ++n) rows.push_back(invoice("PT " + std::to_string(n), std::to_string(n), masa, ""));
+    return rows;
+}
+
+// Their export rows: number and seller.
+std::vector<std::vector<std::string>> export_rows(const json& rows) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : rows) out.push_back({r["cells"][3].get<std::string>(), r["cells"][2].get<std::string>()});
+    return out;
+}
+
+Names numbers_of(const json& rows) {
+    Names out;
+    for (const auto& r : rows) out.push_back(r["cells"][3].get<std::string>());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 class PrepopMission : public ::testing::Test {
 protected:
     void SetUp() override {
         auto s = config::settings();
         s.PORTAL_BASE_URL = portal_.base_url();
         s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
-        s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
+        s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
         s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
         s.FOLDER_DOWNLOAD = output_.path();
         s.TELEGRAM_API_BASE = telegram_.base_url();
@@ -82,8 +105,7 @@ protected:
         });
         portal_.set_state({{"login", {{"redirect_after_ms", 100}}},
                            {"routes",
-                            {{"/e-invoice-portal/id-ID/input-tax", "prepop_input_tax.html"},
-                             {"/e-invoice-portal/id-ID/special-input-tax", "prepop_special_input_tax.html"}}}});
+                            {{"/e-invoice-portal/id-ID/special-input-tax", "prepop_special_input_tax.html"}}}});
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
@@ -180,21 +202,20 @@ protected:
 
 TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose) {
     xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"OLD"}}}, output_.path() / "lama.xlsx");
-    portal_.set_state(
-        {{"prepop",
-          {{"data",
-            {{"2025",
-              {{"Januari, Februari",
-                {invoice("PT A", "010", "Januari", ""), invoice("PT B", "011", "Januari", ""),
-                 invoice("PT C", "012", "Februari", "")}},
-               {"Maret", {invoice("PT D", "020", "Maret", "")}}}}}},
-           {"exports",
-            {{"Januari, Februari|1", export_of({{"010", "PT A"}, {"011", "PT B"}})},
-             {"Januari, Februari|2", export_of({{"012", "PT C"}})},
-             {"Maret|1", export_of({{"020", "PT D"}})}}}}}});
+    // 25 rows a page once the mission has asked for them: the pair needs two pages.
+    const json pair = invoices(27, "Januari", 100), march = invoices(1, "Maret", 200);
+    const json first_page(pair.begin(), pair.begin() + 25), second_page(pair.begin() + 25, pair.end());
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Januari, Februari", pair}, {"Maret", march}}}}},
+                         {"exports",
+                          {{"Januari, Februari|1", export_of(export_rows(first_page))},
+                           {"Januari, Februari|2", export_of(export_rows(second_page))},
+                           {"Maret|1", export_of(export_rows(march))}}}}}});
     run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Januari", "Februari", "Maret"}, done); });
 
-    EXPECT_EQ(merged_numbers(), (Names{"010", "011", "012", "020"}));
+    Names all = numbers_of(pair);
+    all.push_back("200");
+    EXPECT_EQ(merged_numbers(), all);
     const auto files = files_in_output();
     EXPECT_EQ(files.size(), 2u);
     EXPECT_TRUE(std::find(files.begin(), files.end(), "lama.xlsx") != files.end());
@@ -222,8 +243,8 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
                               {invoice("PT A/B", "030", "Maret", "s1.pdf"), invoice("PT Ada", "031", "Maret", "s2.pdf"),
                                invoice("PT Tanpa", "032", "April", ""), invoice("PT C", "033", "", "s4.pdf")}}}}}},
                          {"exports",
-                          {{"Maret, April|1", export_of({{"030", "PT A/B"}, {"031", "PT Ada"}})},
-                           {"Maret, April|2", export_of({{"032", "PT Tanpa"}, {"033", "PT C"}})}}}}}});
+                          {{"Maret, April|1",
+                            export_of({{"030", "PT A/B"}, {"031", "PT Ada"}, {"032", "PT Tanpa"}, {"033", "PT C"}})}}}}}});
     run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret", "April"}, done, true); });
 
     EXPECT_EQ(merged_numbers(), (Names{"030", "031", "032", "033"}));
@@ -234,12 +255,11 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
     Names served;
     for (const auto& e : portal_.events("pdf")) served.push_back(e.value("file", ""));
     EXPECT_EQ(served, (Names{"s1.pdf", "s4.pdf"}));
-    EXPECT_TRUE(logged("   [SKIP PDF] Baris 2/2: Sudah ada: Januari - 2024 - PT Lama - 031.pdf"));
-    EXPECT_TRUE(logged("   [SKIP] Baris 1: Tidak ada tombol PDF (032)"));
-    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret, April): Seluruh 2 PDF Faktur Masukan terverifikasi lengkap (100%)."));
-    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 2 (Maret, April): Seluruh 2 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    EXPECT_TRUE(logged("   [SKIP PDF] Baris 2/4: Sudah ada: Januari - 2024 - PT Lama - 031.pdf"));
+    EXPECT_TRUE(logged("   [SKIP] Baris 3: Tidak ada tombol PDF (032)"));
+    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret, April): Seluruh 4 PDF Faktur Masukan terverifikasi lengkap (100%)."));
     EXPECT_EQ(lines_at("DONE"), Names{"Total PDF Faktur Masukan berhasil diunduh: 2 dokumen."});
-    EXPECT_EQ(portal_.events("export").size(), 2u);
+    EXPECT_EQ(export_keys(), Names{"Maret, April|1"});
     EXPECT_EQ(callbacks_, 1);
     ASSERT_TRUE(wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(),
@@ -295,14 +315,12 @@ TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead)
                             {{"Maret",
                               {invoice("PT A", "020", "Maret", ""), invoice("PT B", "021", "Maret", ""),
                                invoice("PT C", "022", "Maret", "")}}}}}},
-                         {"exports",
-                          {{"Maret|1", export_of({{"020", "PT A"}, {"021", "PT B"}})},
-                           {"Maret|2", export_of({{"022", "PT C"}})}}}}}});
+                         {"exports", {{"Maret|1", export_of({{"020", "PT A"}, {"021", "PT B"}, {"022", "PT C"}})}}}}}});
     run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret"}, done); });
 
-    EXPECT_EQ(export_keys(), (Names{"Maret|1", "Maret|2"}));
-    EXPECT_TRUE(logged("Hal. 3 kosong; selesai untuk Maret."));
-    EXPECT_FALSE(logged("Download Hal. 3 (Maret)..."));
+    EXPECT_EQ(export_keys(), Names{"Maret|1"});
+    EXPECT_TRUE(logged("Hal. 2 kosong; selesai untuk Maret."));
+    EXPECT_FALSE(logged("Download Hal. 2 (Maret)..."));
     EXPECT_EQ(merged_numbers(), (Names{"020", "021", "022"}));
     EXPECT_EQ(config::progress_text(), "Misi Download Faktur Selesai.");
     EXPECT_EQ(callbacks_, 1);
@@ -382,21 +400,23 @@ TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult)
 }
 
 TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
+    const json rows = invoices(55, "Januari", 100);
+    const json first(rows.begin(), rows.begin() + 25), third(rows.begin() + 50, rows.end());
     portal_.set_state({{"prepop",
-                        {{"data",
-                          {{"2025",
-                            {{"Januari",
-                              {invoice("PT A", "010", "Januari", ""), invoice("PT B", "011", "Januari", ""),
-                               invoice("PT C", "012", "Januari", ""), invoice("PT D", "013", "Januari", ""),
-                               invoice("PT E", "014", "Januari", "")}}}}}},
+                        {{"data", {{"2025", {{"Januari", rows}}}}},
+                         {"export_fails", {"Januari|2"}},
                          {"exports",
-                          {{"Januari|1", export_of({{"010", "PT A"}, {"011", "PT B"}})},
-                           {"Januari|3", export_of({{"014", "PT E"}})}}}}}});
+                          {{"Januari|1", export_of(export_rows(first))},
+                           {"Januari|2", export_of(export_rows(first))},
+                           {"Januari|3", export_of(export_rows(third))}}}}}});
     run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Januari"}, done); });
 
     EXPECT_EQ(export_keys(), (Names{"Januari|1", "Januari|2", "Januari|3"}));
     EXPECT_EQ(lines_at("ERR"), Names{"Ekspor Excel Hal. 2 (Januari) gagal: file tidak diterima dalam 60 detik."});
-    EXPECT_EQ(merged_numbers(), (Names{"010", "011", "014"}));
+    Names merged = numbers_of(first);
+    for (const auto& n : numbers_of(third)) merged.push_back(n);
+    std::sort(merged.begin(), merged.end());
+    EXPECT_EQ(merged_numbers(), merged);
     const auto partial = lines_at("WARN");
     EXPECT_TRUE(std::find(partial.begin(), partial.end(),
                           "Hasil sebagian: 2 dari 3 ekspor Excel diterima, 1 gagal, 0 masa dilewati.") != partial.end());

@@ -60,8 +60,6 @@
           el('span', { text: option })]);
         item.addEventListener('click', function (e) {
           e.stopPropagation();
-          // ignoreTicks {month: n}: the first n clicks on that item miss, as a click beside the option does.
-          if (opts.ignoreTicks && opts.ignoreTicks[option] > 0) { opts.ignoreTicks[option]--; return; }
           const at = value.indexOf(option);
           if (at >= 0) value.splice(at, 1);
           else if (value.length >= opts.selectionLimit) return;  // the portal takes two months at most

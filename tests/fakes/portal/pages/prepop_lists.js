@@ -1,4 +1,4 @@
-// The pre-populated input-tax lists of the fake portal (state.prepop): a table
+// The pre-populated other-documents list of the fake portal (state.prepop): a table
 // whose rows come from state.prepop.data[year][period label] once the status is
 // APPROVED and refresh is pressed, an Excel export of the shown page and a PDF
 // button per row.
@@ -12,7 +12,6 @@
 //   state.prepop.slow_page_ms      the first page change after each refresh takes this long
 //   state.prepop.export_delay_ms   an export's file is sent this long after its click
 //   state.prepop.months            the months the period filter offers (default all twelve)
-//   state.prepop.ignore_ticks      {"<month>": n}: the first n ticks of that month miss
 //   An empty period lists every row of the year, as the portal's unfiltered list does.
 //   row: {cells: [texts], pdf: "<served name>"} (no pdf: no button)
 (function () {
@@ -96,5 +95,5 @@
   }
 
   window.Prepop = { list: list, months: cfg.months || ['Januari', 'Februari', 'Maret', 'April', 'Mei', 'Juni', 'Juli',
-    'Agustus', 'September', 'Oktober', 'November', 'Desember'], ignoreTicks: cfg.ignore_ticks || {} };
+    'Agustus', 'September', 'Oktober', 'November', 'Desember'] };
 })();
