@@ -70,7 +70,7 @@ interface Filters {
       <ng-template pTemplate="body" let-row>
         <tr [pSelectableRow]="row">
           <td><p-tableCheckbox [value]="row"></p-tableCheckbox></td>
-          <td *ngFor="let cell of row.cells">{{ cell }}</td>
+          <td *ngFor="let cell of row.cells" class="cell-text">{{ cell }}</td>
           <td>
             <button *ngIf="!row.no_button" pButton type="button" icon="pi pi-file-pdf"
                     class="p-button-rounded p-button-text" (click)="pdf(row)"></button>
