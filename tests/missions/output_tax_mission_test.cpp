@@ -8,6 +8,7 @@
 
 #include "config/progress_text.h"
 #include "modules/pdf_faktur_keluaran.h"
+#include "pdf/page_text.h"
 #include "platform/processes.h"
 #include "platform/seam.h"
 #include "slip_mission_fixture.h"
@@ -148,6 +149,32 @@ TEST_F(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {
     EXPECT_TRUE(portal_.events("refresh").empty());
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 0"});
     EXPECT_EQ(callbacks_, 1);
+}
+
+// The served PDF's text is its served name, so that it holds the invoice number as
+// the portal's own PDFs do.
+std::string served_for(const std::string& number) { return "faktur-" + number + ".pdf"; }
+
+bool text_holds(const std::filesystem::path& pdf, const std::string& number) {
+    const auto pages = pdf::read_page_texts(pdf);
+    return !pages.empty() && pages[0].find(number) != std::string::npos;
+}
+
+TEST_F(OutputTaxMission, ALongAndMultiLineNameIsShortenedToFitAndKeepsItsNumber) {
+    const std::string long_name = "PT " + std::string(300, 'K') + " TBK";
+    portal_.set_state({{"output_tax",
+                        {{"data", {{"2025", {{"Maret", {row("CV BARIS\nBARU\tDAN  TAB", "0001", served_for("0001")),
+                                                        row(long_name, "0002", served_for("0002"))}}}}}}}}});
+    run({"Maret"});
+
+    const auto names = pdfs_in_output();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Maret - 2025 - CV BARIS BARU DAN TAB - 0001.pdf");
+    EXPECT_TRUE(names[1].starts_with("Maret - 2025 - PT KKKK")) << names[1];
+    EXPECT_TRUE(names[1].ends_with(" - 0002.pdf")) << names[1];
+    EXPECT_LE(names[1].size(), 255u);
+    EXPECT_TRUE(text_holds(output_.path() / names[1], "0002"));
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 2"});
 }
 
 }  // namespace
