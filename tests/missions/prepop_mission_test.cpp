@@ -90,7 +90,7 @@ protected:
         s.PORTAL_BASE_URL = portal_.base_url();
         s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
         s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
-        s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
+        s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-special-input-tax");
         s.FOLDER_DOWNLOAD = output_.path();
         s.TELEGRAM_API_BASE = telegram_.base_url();
         s.CHROMIUM_PATH = fakes::test_chromium();
@@ -103,9 +103,7 @@ protected:
             std::lock_guard lock(log_mutex_);
             log_.push_back({line.substr(line.find("] ", 11) + 2), level});
         });
-        portal_.set_state({{"login", {{"redirect_after_ms", 100}}},
-                           {"routes",
-                            {{"/e-invoice-portal/id-ID/special-input-tax", "prepop_special_input_tax.html"}}}});
+        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}});
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
@@ -430,8 +428,9 @@ TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
 }
 
 TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted) {
-    portal_.set_state({{"prepop",
-                        {{"export_delay_ms", 1500},
+    portal_.set_state({{"slow", {{"export_ms", 1500}}},
+                       {"prepop",
+                        {
                          {"data",
                           {{"2025",
                             {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
@@ -464,8 +463,9 @@ TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted)
 }
 
 TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
-    portal_.set_state({{"prepop",
-                        {{"slow_page_ms", 4500},
+    portal_.set_state({{"slow", {{"page_ms", 4500}}},
+                       {"prepop",
+                        {
                          {"data",
                           {{"2025",
                             {{"Januari", {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", ""),
@@ -475,7 +475,9 @@ TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
                            {"Januari|2", export_of({{"D3", "PT C"}})}}}}}});
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); });
 
-    EXPECT_TRUE(logged("Transisi Hal. 1 -> 2 lambat, mencoba klik ulang tombol Next..."));
+    // The paginator took the click at once; another click would have skipped a page.
+    EXPECT_TRUE(logged("Transisi Hal. 1 -> 2 lambat, menunggu baris tabel..."));
+    EXPECT_EQ(portal_.events("page").size(), 1u);
     EXPECT_EQ(export_keys(), (Names{"Januari|1", "Januari|2"}));
     EXPECT_EQ(merged_numbers(), (Names{"D1", "D2", "D3"}));
     EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");

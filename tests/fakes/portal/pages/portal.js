@@ -187,7 +187,7 @@
   }
 
   // A data table with loading overlay, header select-all check box, no-data row and
-  // paginator. opts: columns, rows (arrays of cell texts), pageSize, loadingMs, pageLoadingMs(page), extraPages,
+  // paginator. opts: columns, rows (arrays of cell texts), pageSize, loadingMs,
   // overlayStays, noDataText, headerCheckbox {disabled, hidden}, actions(row, index)
   // -> extra cell content, onPage(page).
   function table(opts) {
@@ -199,8 +199,7 @@
     const host = el('p-table', { class: 'p-element' }, root);
     const tbody = el('tbody', { class: 'p-element p-datatable-tbody' });
     const paginator = el('div', { class: 'p-paginator p-component' });
-    // extraPages: a paginator whose total runs ahead of its rows.
-    const pages = function () { return Math.max(1, Math.ceil(o.rows.length / o.pageSize)) + (o.extraPages || 0); };
+    const pages = function () { return Math.max(1, Math.ceil(o.rows.length / o.pageSize)); };
 
     const hc = o.headerCheckbox || {};
     const header = checkbox({ disabled: !!hc.disabled, onChange: function (on) {
@@ -264,14 +263,14 @@
         pagerButton('p-paginator-last', 'pi-angle-double-right', page < last, last));
     }
 
-    // Shows the loading overlay for loadingMs (pageLoadingMs(page) on a page change), then the rows.
-    function load(then, ms) {
+    // Shows the loading overlay for loadingMs, then the rows.
+    function load(then) {
       tbody.replaceChildren();
       const overlay = el('div', { class: 'p-datatable-loading-overlay p-component-overlay' },
         icon('pi-spinner', 'p-datatable-loading-icon pi-spin'));
       root.insertBefore(overlay, root.firstChild);
       if (o.overlayStays) return;
-      setTimeout(function () { overlay.remove(); renderRows(); then && then(); }, ms === undefined ? o.loadingMs : ms);
+      setTimeout(function () { overlay.remove(); renderRows(); then && then(); }, o.loadingMs);
     }
 
     function goTo(p) {
@@ -279,7 +278,7 @@
       header.portalSet(false);
       log('page', { page: p + 1 });
       o.onPage && o.onPage(p + 1);
-      load(null, o.pageLoadingMs ? o.pageLoadingMs(p + 1) : undefined);
+      load();
     }
 
     host.portalReload = function (rows) { if (rows) o.rows = rows; page = 0; selected.clear(); header.portalSet(false); load(); };

@@ -6,6 +6,7 @@ import { InputTaxPage } from './pages/input-tax/input-tax-page';
 import { LoginPage } from './pages/login/login-page';
 import { OutputTaxPage } from './pages/output-tax/output-tax-page';
 import { PrepopInputTaxPage } from './pages/prepop-input-tax/prepop-input-tax-page';
+import { PrepopSpecialInputTaxPage } from './pages/prepop-special-input-tax/prepop-special-input-tax-page';
 import { SpecialInputTaxPage } from './pages/special-input-tax/special-input-tax-page';
 import { ToolkitBlankPage } from './pages/toolkit/blank-page';
 import { ToolkitDetailPage } from './pages/toolkit/detail-page';
@@ -28,6 +29,8 @@ export const routes: Routes = [
     data: { key: 'special_input_tax', title: 'Detail Dokumen Lain', numberFieldId: 'DocumentNumber',
             labelTahun: 'Tahun Pengkreditan', labelMasa: 'Masa Pajak Dikreditkan/Tidak Dikreditkan' } },
   { path: 'e-invoice-portal/id-ID/prepopulated-input-tax', component: PrepopInputTaxPage, title: 'Coretax - Pajak Masukan' },
+  { path: 'e-invoice-portal/id-ID/prepopulated-special-input-tax', component: PrepopSpecialInputTaxPage,
+    title: 'Coretax - Dokumen Lain' },
   // pages for the toolkit's own tests, built from the same components
   { path: 'fake/list', component: ToolkitListPage, title: 'Coretax - Daftar' },
   { path: 'fake/detail', component: ToolkitDetailPage, title: 'Coretax - Detail' },
