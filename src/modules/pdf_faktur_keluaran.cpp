@@ -100,6 +100,12 @@ void tick_approved(webdriver::Session& driver, webdriver::BrowserWait& wait) {
     }
 }
 
+// By script: a native click lands on the body's centre, which can be an item of
+// the open list (ticking a status the list was not asked for).
+void close_open_panel(webdriver::Session& driver) {
+    driver.execute(kScriptClick, {driver.find(By::tag_name("body"))});
+}
+
 void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
     guarded_logged(
         [&] {
@@ -107,7 +113,7 @@ void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
             driver.execute(kScriptClick, {driver.find(By::xpath("//div[contains(@class, 'p-multiselect-trigger')]"))});
             platform::pause_seconds(1);
             tick_approved(driver, wait);
-            driver.find(By::tag_name("body")).click();
+            close_open_panel(driver);
         },
         "Gagal set Status: ", "WARN");
 }
@@ -192,7 +198,7 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         {"Tahun", [&] { return portal::nilai_input(driver, kYearInput) == tahun; }},
         {"Status", [&] { return portal::filter_menampilkan(driver, kStatusList, "APPROVED"); }},
         {"Masa", [&] { return portal::filter_menampilkan(driver, kMonthDropdown, masa_str); }}};
-    const auto close_panel = [&] { guarded([&] { driver.find(By::tag_name("body")).click(); }); };
+    const auto close_panel = [&] { guarded([&] { close_open_panel(driver); }); };
     if (!pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel)) return false;
     refresh_list(driver);
     services::catat_log("Menunggu Tabel...", "WAIT");

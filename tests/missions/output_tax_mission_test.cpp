@@ -66,6 +66,9 @@ TEST_F(OutputTaxMission, DownloadsTwoMonthsOfTwoPagesAndRetriesAFailedRow) {
                                     "(6 file berhasil diunduh).",
                                     "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nDownload PDF Faktur Keluaran (Tahun 2025)."}));
     EXPECT_EQ(box_->titles, std::vector<std::string>{"Konfirmasi Profil Coretax"});
+    // Every list the page asked for was of APPROVED invoices only: closing the status
+    // panel never ticks another status under it.
+    for (const auto& refresh : portal_.events("refresh")) EXPECT_EQ(refresh["status"], json::array({"APPROVED"}));
 }
 
 TEST_F(OutputTaxMission, APdfAlreadyPresentIsNotRequestedAgain) {
@@ -137,6 +140,18 @@ TEST_F(OutputTaxMission, AnApprovedBoxTickedAlreadyStaysTicked) {
     const auto refreshes = portal_.events("refresh");
     ASSERT_EQ(refreshes.size(), 1u);
     EXPECT_EQ(refreshes[0]["status"], json::array({"APPROVED"}));
+}
+
+TEST_F(OutputTaxMission, AMonthWhoseClickDoesNotTakeIsSkippedInsteadOfDownloadingAnotherList) {
+    portal_.set_state({{"output_tax",
+                        {{"options_not_taking", {"Maret"}},
+                         {"data", {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf")}},
+                                             {"April", {row("PT B", "2", "srv-2.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    EXPECT_EQ(pdfs_in_output(), std::vector<std::string>{"April - 2025 - PT B - 2.pdf"});
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."});
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 1"});
 }
 
 TEST_F(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {

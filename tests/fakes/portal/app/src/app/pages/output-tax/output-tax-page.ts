@@ -53,8 +53,8 @@ interface Filters {
       <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [(ngModel)]="filters.year"></p-inputNumber>
       <p-multiSelect id="filterStatus" placeholder="Pilih Status" appendTo="body" [options]="statuses"
                      [(ngModel)]="filters.status"></p-multiSelect>
-      <p-dropdown id="filterMonth" placeholder="Pilih Masa Pajak" appendTo="body" [options]="monthOptions"
-                  optionLabel="label" optionValue="value" optionDisabled="inactive" [(ngModel)]="filters.month"></p-dropdown>
+      <p-dropdown id="filterMonth" placeholder="Pilih Masa Pajak" appendTo="body" [options]="cfg.months"
+                  [(ngModel)]="filters.month"></p-dropdown>
       <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
     </div>
     <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
@@ -94,7 +94,6 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
 
   cfg = this.state.section('output_tax', DEFAULTS);
   statuses = ['CREATED', 'APPROVED', 'REJECTED', 'CANCELLED'];
-  monthOptions = this.cfg.months.map((m) => ({ label: m, value: m, inactive: this.cfg.options_not_taking.includes(m) }));
   pageSizes = rowsPerPageOptions(this.cfg.page_size);
   filters: Filters = this.saved() ?? this.initialFilters();
   applied: Filters = { ...this.filters };
@@ -108,7 +107,18 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
 
   ngOnDestroy(): void {
     this.observer?.disconnect();
+    document.removeEventListener('click', this.swallowClick, true);
   }
+
+  constructor() {
+    document.addEventListener('click', this.swallowClick, true);
+  }
+
+  // A click on a month of options_not_taking lands, but never reaches the option.
+  private swallowClick = (event: Event) => {
+    const item = (event.target as Element | null)?.closest?.('.p-dropdown-item');
+    if (item && this.cfg.options_not_taking.includes(item.getAttribute('aria-label') ?? '')) event.stopPropagation();
+  };
 
   reset(): void {
     this.log.report('reset');
