@@ -93,12 +93,17 @@ int main(int argc, char** argv) {
     platform::Override<platform::Clock> clock(std::make_shared<platform::ScaledClock>(scale));
 
     std::mutex mutex;
-    std::optional<Clock::time_point> first, audit;
+    std::optional<Clock::time_point> first, audit, clicked;
     int downloaded = 0;
+    double waiting = 0;  // from each PDF click to its file taking its name
     services::set_log_stream_callback([&](const std::string& line, const std::string&) {
         std::lock_guard lock(mutex);
         if (line.find("Memulai unduh") != std::string::npos && !first) first = Clock::now();
-        if (line.find("[OK PDF]") != std::string::npos) ++downloaded;
+        if (line.find("[KLIK PDF]") != std::string::npos) clicked = Clock::now();
+        if (line.find("[OK PDF]") != std::string::npos && clicked) {
+            ++downloaded;
+            waiting += std::chrono::duration<double>(Clock::now() - *clicked).count();
+        }
         if (line.find("[AUDIT TABEL") != std::string::npos && !audit) audit = Clock::now();
     });
     modules::excel_prepop::jalankan_download_prepop_faktur("2025", {"Maret"}, [] {}, true);
@@ -115,5 +120,9 @@ int main(int argc, char** argv) {
     std::printf("  time per row: %.3f s\n", per_row);
     std::printf("  floor per row (pauses %.1f s + portal delay): %.3f s\n", kRowPausesSeconds * scale, floor);
     std::printf("  ratio: %.2f\n", per_row / floor);
+    // The file wait lists the folder once a second, so a PDF is seen a second after its click at the earliest.
+    const double with_poll = floor + 1.0 * scale;
+    std::printf("  click to named file: %.3f s a row; floor with the file wait's first 1 s pass: %.3f s, ratio %.2f\n",
+                waiting / kRows, with_poll, per_row / with_poll);
     return 0;
 }

@@ -139,7 +139,7 @@ void ekspor_halaman(Run& run, const portal::TableControls& controls, double paus
                             "INFO");
     if (!hasil.diterima)
         services::catat_log("Ekspor Excel Hal. " + std::to_string(halaman) + " (" + label +
-                                ") gagal: file tidak diterima dalam " + std::to_string(int(kExportWaitSeconds)) +
+                                ") gagal: file tidak diterima dalam " + std::to_string(static_cast<int>(kExportWaitSeconds)) +
                                 " detik.",
                             "ERR");
 }
