@@ -37,6 +37,8 @@ TEST(HttpProxyChoice, NoProxyListMatchesNamesSuffixesAndStar) {
         {".example.com", "example.com", true},
         {"example.com", "badexample.com", false},
         {" corp.local , other", "x.CORP.local", true},
+        {"Svc.Example.COM", "api.svc.example.com", true},
+        {"LOCALHOST", "localhost", true},
         {"", "example.com", false},
     };
     for (const auto& c : cases) EXPECT_EQ(bypasses_proxy(c.list, c.host), c.direct) << c.list << " / " << c.host;
