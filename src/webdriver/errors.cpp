@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/outside_text.h"
+
 namespace pellum::webdriver {
 namespace {
 
@@ -13,10 +15,17 @@ bool names_lost_browser(const std::string& message) {
            contains(message, "browser has closed") || contains(message, "session deleted");
 }
 
+// chromedriver often begins its message with the code itself ("unknown error: net::...").
+std::string failure_text(const std::string& code, const std::string& message) {
+    const bool says_code = message.starts_with(code) &&
+                           (message.size() == code.size() || message[code.size()] == ':' || message[code.size()] == ' ');
+    return says_code ? message : code + ": " + message;
+}
+
 }  // namespace
 
 WebDriverError::WebDriverError(std::string code, const std::string& message)
-    : std::runtime_error(code + ": " + message), code_(std::move(code)) {}
+    : std::runtime_error(failure_text(code, message)), code_(std::move(code)) {}
 
 void throw_error_reply(const nlohmann::json& value, long http_status) {
     std::string code = "unknown error";
@@ -25,10 +34,10 @@ void throw_error_reply(const nlohmann::json& value, long http_status) {
         if (value.contains("error") && value["error"].is_string()) code = value["error"].get<std::string>();
         if (value.contains("message") && value["message"].is_string()) message = value["message"].get<std::string>();
     }
-    // One line for logs: chromedriver puts the cause on a line of its own
-    // ("session not created\nfrom unknown error: no chrome binary at ...").
-    for (auto& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
+    // One bounded line for logs: chromedriver puts the cause on a line of its own
+    // ("session not created\nfrom unknown error: no chrome binary at ...") and may
+    // quote a page's text.
+    message = text::outside_text(message);
     while (!message.empty() && message.back() == ' ') message.pop_back();
 
     if (code == "no such element") throw NoSuchElementError(code, message);

@@ -1,6 +1,7 @@
 #pragma once
 // Failures of WebDriver commands, one type per kind a caller tells apart.
-// what() is the protocol's error code, ": " and the driver's message.
+// what() is the protocol's error code, ": " and the driver's message on one line,
+// or the message alone when it begins with the code already.
 
 #include <stdexcept>
 #include <string>

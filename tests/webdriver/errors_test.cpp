@@ -45,14 +45,36 @@ TEST(ErrorReply, ALostBrowserIsSessionGoneWhateverItsCode) {
     EXPECT_FALSE(raises<SessionGoneError>(reply("unknown error", "cannot determine loading status")));
 }
 
-TEST(ErrorReply, MessageKeepsCodeAndTheCauseOnOneLine) {
+TEST(ErrorReply, TextSaysTheCodeOnceAndTheCauseOnOneLine) {
+    const struct { const char* code; std::string message; std::string text; } cases[] = {
+        {"session not created", "session not created\nfrom unknown error: no chrome binary at /x\n",
+         "session not created from unknown error: no chrome binary at /x"},
+        {"unknown error", "unknown error: net::ERR_NAME_NOT_RESOLVED\n  (Session info: chrome=131.0)",
+         "unknown error: net::ERR_NAME_NOT_RESOLVED   (Session info: chrome=131.0)"},
+        {"no such element", "Unable to locate element: {\"method\":\"xpath\"}",
+         "no such element: Unable to locate element: {\"method\":\"xpath\"}"},
+        {"unknown error", "unknown errorless", "unknown error: unknown errorless"},
+        {"javascript error", "boom\r\n[00:00:00] [SUCCESS] forged", "javascript error: boom [00:00:00] [SUCCESS] forged"},
+    };
+    for (const auto& c : cases) {
+        try {
+            throw_error_reply(reply(c.code, c.message.c_str()), 500);
+            ADD_FAILURE() << c.code;
+        } catch (const WebDriverError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+    }
+}
+
+TEST(ErrorReply, AHugeMessageIsCutAndMarked) {
     try {
-        throw_error_reply(reply("session not created", "session not created\nfrom unknown error: no chrome binary at /x\n"),
-                          500);
+        throw_error_reply(reply("javascript error", std::string(3'000'000, 'p').c_str()), 500);
         FAIL();
     } catch (const WebDriverError& e) {
-        EXPECT_EQ(e.code(), "session not created");
-        EXPECT_STREQ(e.what(), "session not created: session not created from unknown error: no chrome binary at /x");
+        const std::string text = e.what();
+        EXPECT_LT(text.size(), 1100u);
+        EXPECT_TRUE(text.ends_with("p…[terpotong]")) << text.substr(0, 40);
     }
 }
 
