@@ -19,6 +19,7 @@
 #include "portal/value_entry.h"
 #include "portal/waits.h"
 #include "services/log.h"
+#include "telegram/markdown.h"
 #include "telegram/telegram.h"
 #include "webdriver/errors.h"
 
@@ -219,7 +220,7 @@ void run_announced(const CreditPage& page, const CreditSheet& sheet, std::unique
         }
         services::catat_log("System Error: " + error, "ERR");
         config::set_progress_text("Error Sistem: " + error);
-        telegram::kirim_telegram(page.error_telegram_prefix + error);
+        telegram::kirim_telegram(page.error_telegram_prefix + telegram::escape_markdown(error));
     }
 }
 

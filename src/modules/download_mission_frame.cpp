@@ -11,6 +11,7 @@
 #include "portal/login.h"
 #include "portal/navigation.h"
 #include "services/log.h"
+#include "telegram/markdown.h"
 #include "telegram/telegram.h"
 #include "webdriver/errors.h"
 
@@ -182,7 +183,7 @@ void jalankan_misi_download(const DownloadMissionSlots& slots, const std::vector
             } else {
                 services::catat_log(slots.system_error_prefix + failure, "ERR");
                 config::set_progress_text("Error Sistem: " + failure);
-                telegram::kirim_telegram(slots.system_error_telegram_prefix + failure);
+                telegram::kirim_telegram(slots.system_error_telegram_prefix + telegram::escape_markdown(failure));
             }
         }
         if (driver) {

@@ -23,6 +23,7 @@
 #include "portal/value_entry.h"
 #include "portal/waits.h"
 #include "services/log.h"
+#include "telegram/markdown.h"
 #include "telegram/telegram.h"
 
 namespace pellum::modules::excel_prepop {
@@ -105,7 +106,7 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
             } else {
                 services::catat_log(texts.error_line_prefix + failure, "ERR");
                 config::set_progress_text("Error Sistem: " + failure);
-                telegram::kirim_telegram(texts.error_telegram_prefix + failure);
+                telegram::kirim_telegram(texts.error_telegram_prefix + telegram::escape_markdown(failure));
             }
         }
     } catch (...) {

@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 #include "platform/seam.h"
 #include "services/log.h"
+#include "telegram/markdown.h"
 #include "telegram/telegram.h"
 #include "xlsx/workbook.h"
 #include "xlsx/write_error.h"
@@ -122,16 +123,6 @@ std::vector<std::filesystem::path> list_recap_pdfs(const std::filesystem::path& 
     return pdfs;
 }
 
-std::string escape_telegram_markdown(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 8);
-    for (char c : s) {
-        if (c == '_' || c == '*' || c == '`' || c == '[') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 std::string telegram_start_text(const RecapKind& kind, std::size_t total_file) {
     return "🚀 *MISI DIMULAI*\nMembaca " + std::to_string(total_file) + " file PDF " + std::string(kind.slips_read) +
            "...";
@@ -147,7 +138,7 @@ std::string telegram_done_text(const RecapKind& kind, std::size_t sukses, std::s
                                std::string_view nama_output) {
     return "✅ *MISI SELESAI*\n" + std::string(kind.done_heading) + "\n\nSukses: " + std::to_string(sukses) +
            " file\nGagal: " + std::to_string(gagal) + " file\nFile tersimpan: " +
-           escape_telegram_markdown(nama_output);
+           telegram::escape_markdown(nama_output);
 }
 
 void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,

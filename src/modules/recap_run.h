@@ -40,7 +40,5 @@ std::string progress_text_for(const RecapKind& kind, std::size_t idx, std::size_
                               std::string_view nama_file);
 std::string telegram_done_text(const RecapKind& kind, std::size_t sukses, std::size_t gagal,
                                std::string_view nama_output);
-// Telegram's Markdown shows _ * ` [ as they are only with a backslash in front.
-std::string escape_telegram_markdown(std::string_view s);
 
 }  // namespace pellum::modules

@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "http/client.h"
 #include "services/user_settings.h"
 #include "telegram/telegram_api.h"
 
@@ -10,7 +9,7 @@ namespace pellum::telegram {
 namespace {
 
 constexpr std::string_view kHeader = "🤖 *PELLUM OPS*\n\n";
-constexpr std::chrono::seconds kSendTimeout{10};
+constexpr net::Timeout kSendTimeout{10};
 
 }  // namespace
 
@@ -18,11 +17,10 @@ void kirim_telegram(std::string_view pesan) {
     try {
         const services::TelegramSettings s = services::baca_config_telegram();
         if (!s.configured()) return;
-        http::Request request = send_message_request(s.token, s.chat_id, std::string(kHeader) + std::string(pesan), kSendTimeout);
         // Best effort: the answer is never looked at and a failure is never told.
-        std::thread([request = std::move(request)] {
+        std::thread([token = s.token, chat_id = s.chat_id, text = std::string(kHeader) + std::string(pesan)] {
             try {
-                (void)http::send(request);
+                (void)send_message(token, chat_id, text, kSendTimeout);
             } catch (...) {
             }
         }).detach();

@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "http/url.h"
+#include "net/resilient_request.h"
 
 namespace pellum::telegram {
 namespace {
@@ -25,23 +26,22 @@ std::string bot_method_url(std::string_view token, std::string_view method) {
     return url;
 }
 
-http::Request send_message_request(std::string_view token, std::string_view chat_id, std::string_view text,
-                                   std::chrono::milliseconds timeout) {
+nlohmann::ordered_json send_message_body(std::string_view chat_id, std::string_view text) {
     nlohmann::ordered_json body;
     body["chat_id"] = std::string(chat_id);
     body["text"] = std::string(text);
     body["parse_mode"] = "Markdown";
-    http::Request r = http::Request::post_json(bot_method_url(token, "sendMessage"), body);
-    r.connect_timeout = timeout;
-    r.total_timeout = timeout;
-    return r;
+    return body;
 }
 
-http::Request bot_get_request(std::string url, std::chrono::milliseconds timeout) {
-    http::Request r = http::Request::get(std::move(url));
-    r.connect_timeout = timeout;
-    r.total_timeout = timeout;
-    return r;
+net::CompatResponse send_message(std::string_view token, std::string_view chat_id, std::string_view text,
+                                 net::Timeout timeout) {
+    return net::resilient_request("POST", bot_method_url(token, "sendMessage"), {}, send_message_body(chat_id, text),
+                                  timeout);
+}
+
+net::CompatResponse bot_get(const std::string& url, net::Timeout timeout) {
+    return net::resilient_request("GET", url, {}, std::nullopt, timeout);
 }
 
 std::string mask_token(std::string text, std::string_view token) {

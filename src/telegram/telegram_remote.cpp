@@ -1,13 +1,13 @@
 #include "telegram/telegram_remote.h"
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "config/progress_text.h"
-#include "http/client.h"
 #include "http/url.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -19,6 +19,8 @@
 #include "services/white_space.h"
 #include "telegram/telegram_api.h"
 #include "telegram/telegram_command.h"
+#include "telegram/markdown.h"
+#include "text/outside_text.h"
 
 namespace pellum::telegram {
 namespace {
@@ -26,8 +28,10 @@ namespace {
 using namespace std::chrono_literals;
 using json = nlohmann::json;
 
-constexpr auto kShortTimeout = 5s;
-constexpr auto kPollTimeout = 25s;  // five seconds more than the server holds a poll
+constexpr net::Timeout kShortTimeout{5};
+constexpr net::Timeout kPollTimeout{25};  // five seconds more than the server holds a poll
+// start waits this long for the listener's preparation; what does not fit runs on its thread
+constexpr auto kStartWait = 5s;
 constexpr const char* kPollHoldSeconds = "20";
 constexpr std::string_view kStopReply = "🚨 *PERINTAH DITERIMA*\nMematikan Pellum by Dravo secara paksa...";
 constexpr std::string_view kStatusReply = "🤖 *LAPORAN PELLUM OPS*\n\nStatus: ";
@@ -50,9 +54,13 @@ public:
           chat_id_(services::trim_white_space(chat_id)),
           poll_url_(bot_method_url(token_, "getUpdates")) {}
 
-    // The webhook request and setting aside what waited while no listener ran.
+    // The webhook request, whose failure is ignored, and setting aside what waited
+    // while no listener ran.
     void prepare() {
-        (void)client_.send(bot_get_request(bot_method_url(token_, "deleteWebhook"), kShortTimeout));
+        try {
+            (void)bot_get(bot_method_url(token_, "deleteWebhook"), kShortTimeout);
+        } catch (const std::exception&) {
+        }
         skip_backlog();
     }
 
@@ -67,6 +75,10 @@ private:
     enum class Outcome { go_on, stopped };
 
     void log(const std::string& text, const char* level) { services::catat_log(mask_token(text, token_), level); }
+    // Masked before it is cut, so that no piece of the token is left behind.
+    std::string shown(std::string_view outside) const {
+        return text::outside_text(mask_token(std::string(outside), token_));
+    }
 
     // offset=-1 answers only the newest update; polling from the one after it
     // confirms it and everything before. Should that fail, messages older than
@@ -74,10 +86,10 @@ private:
     void skip_backlog() {
         started_at_ = std::chrono::system_clock::now();
         try {
-            const http::Result r =
-                client_.send(bot_get_request(http::with_query(poll_url_, {{"offset", "-1"}, {"timeout", "0"}}), kShortTimeout));
-            if (!r.ok() || r.response().status != 200) return;
-            const json body = r.response().json();
+            const net::CompatResponse r =
+                bot_get(http::with_query(poll_url_, {{"offset", "-1"}, {"timeout", "0"}}), kShortTimeout);
+            if (r.status_code != 200) return;
+            const json body = r.json();
             const json& updates = body.at("result");
             if (!updates.empty()) last_update_id_ = updates.back().at("update_id").get<long long>();
             backlog_skipped_ = true;
@@ -87,23 +99,22 @@ private:
 
     Outcome cycle() {
         try {
-            const http::Result r = client_.send(bot_get_request(
+            const net::CompatResponse r = bot_get(
                 http::with_query(poll_url_, {{"offset", std::to_string(last_update_id_ + 1)}, {"timeout", kPollHoldSeconds}}),
-                kPollTimeout));
-            const http::Response& response = r.response();  // throws the transport's failure
-            if (response.status == 200) {
-                const json body = response.json();
+                kPollTimeout);
+            if (r.status_code == 200) {
+                const json body = r.json();
                 if (body.contains("result")) {
                     for (const json& update : body.at("result")) {
                         if (handle(update) == Outcome::stopped) return Outcome::stopped;
                     }
                 }
             } else {
-                log("Telegram Listener API Error: " + std::to_string(response.status) + " - " + response.body, "ERR");
+                log("Telegram Listener API Error: " + std::to_string(r.status_code) + " - " + shown(r.text()), "ERR");
                 platform::pause_seconds(5);
             }
         } catch (const std::exception& e) {
-            if (!mentions_timeout(e.what())) log(std::string("Error Koneksi Telegram Listener: ") + e.what(), "ERR");
+            if (!mentions_timeout(e.what())) log("Error Koneksi Telegram Listener: " + shown(e.what()), "ERR");
             platform::pause_seconds(5);
         }
         return Outcome::go_on;
@@ -118,17 +129,17 @@ private:
         const std::string command = command_text(message.at("text").get<std::string>());
 
         if (sender != chat_id_) {
-            log("Akses ditolak dari ID asing: " + sender + ". Pesan: " + command, "WARN");
+            log("Akses ditolak dari ID asing: " + shown(sender) + ". Pesan: " + shown(command), "WARN");
             return Outcome::go_on;
         }
         if (!backlog_skipped_ && sent_before_start(message)) {
-            log("Perintah lama diabaikan: " + command, "REMOTE");
+            log("Perintah lama diabaikan: " + shown(command), "REMOTE");
             return Outcome::go_on;
         }
-        log("Perintah masuk: " + command, "REMOTE");
+        log("Perintah masuk: " + shown(command), "REMOTE");
         switch (remote_command(command)) {
             case RemoteCommand::stop: stop(); return Outcome::stopped;
-            case RemoteCommand::status: reply(std::string(kStatusReply) + config::progress_text()); break;
+            case RemoteCommand::status: reply(std::string(kStatusReply) + escape_markdown(config::progress_text())); break;
             case RemoteCommand::none: break;
         }
         return Outcome::go_on;
@@ -142,10 +153,9 @@ private:
 
     void reply(const std::string& text) {
         try {
-            const http::Result r = client_.send(send_message_request(token_, chat_id_, text, kShortTimeout));
-            if (!r.ok()) log("Gagal membalas pesan: " + r.error().message, "ERR");
+            (void)send_message(token_, chat_id_, text, kShortTimeout);
         } catch (const std::exception& e) {
-            log(std::string("Gagal membalas pesan: ") + e.what(), "ERR");
+            log("Gagal membalas pesan: " + shown(e.what()), "ERR");
         }
     }
 
@@ -153,7 +163,7 @@ private:
         reply(std::string(kStopReply));
         // Confirms every update up to this command, so that no later listener obeys it again.
         try {
-            (void)client_.send(bot_get_request(poll_url_ + "?offset=" + std::to_string(last_update_id_ + 1), kShortTimeout));
+            (void)bot_get(poll_url_ + "?offset=" + std::to_string(last_update_id_ + 1), kShortTimeout);
         } catch (...) {
         }
         services::izinkan_sleep();
@@ -168,7 +178,6 @@ private:
     const std::string token_;
     const std::string chat_id_;
     const std::string poll_url_;
-    http::Client client_;
     long long last_update_id_ = 0;
     bool backlog_skipped_ = false;
     std::chrono::system_clock::time_point started_at_;
@@ -194,11 +203,13 @@ void TelegramRemote::start() {
     }
     try {
         auto listener = std::make_shared<Listener>(active_, s.token, s.chat_id);
-        listener->prepare();
-        services::catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
+        auto prepared = std::make_shared<std::promise<void>>();
+        std::future<void> ready = prepared->get_future();
         listening_->store(true);
-        std::thread([listener, token = s.token, listening = listening_] {
+        std::thread([listener, prepared, token = s.token, listening = listening_] {
             try {
+                listener->prepare();
+                prepared->set_value();
                 listener->run();
             } catch (const std::exception& e) {
                 services::catat_log(mask_token(std::string("Telegram Listener berhenti: ") + e.what(), token), "ERR");
@@ -207,6 +218,8 @@ void TelegramRemote::start() {
             }
             listening->store(false);
         }).detach();
+        (void)ready.wait_for(kStartWait);
+        services::catat_log("Remote Telegram AKTIF. Menunggu perintah...", "SYS");
     } catch (const std::exception& e) {
         listening_->store(false);
         services::catat_log(mask_token(std::string("Remote Telegram gagal dimulai: ") + e.what(), s.token), "ERR");

@@ -17,9 +17,9 @@ public:
     // its own shutdown.
     explicit TelegramRemote(StopCallback app_callback_stop = {});
 
-    // Reads the settings; when Telegram is configured, drops any webhook, sets the
-    // waiting messages aside and starts listening on a thread of its own. May block
-    // for some seconds. Call once.
+    // Reads the settings; when Telegram is configured, starts listening on a thread
+    // of its own, which drops any webhook, sets the waiting messages aside and polls.
+    // Waits for the first two at most five seconds in all. Call once.
     void start();
 
     // The owner ends the listening with set_active(false); the thread finishes its

@@ -273,6 +273,25 @@ TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
               0u);
 }
 
+TEST_F(CreditMission, ADriversFailureTextReachesTheChatWhole) {
+    auto s = config::settings();
+    s.URL_LOGIN = "http://portal.invalid/identityproviderportal/Account/Login";
+    config::install_settings(s);
+    run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}}));
+
+    const auto errors = lines_at("ERR");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("net::ERR_NAME_NOT_RESOLVED"), std::string::npos) << errors.back();
+    ASSERT_TRUE(telegram_.wait_until([](const auto& requests) {
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const auto& r) { return r.bot_method == "sendMessage" && r.status != 0; }) == 2;
+    }));
+    const auto delivered = telegram_.delivered_texts();
+    ASSERT_EQ(delivered.size(), 2u) << "Telegram refused a notice";
+    EXPECT_EQ(delivered[1].rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Faktur Pajak terhenti karena:\n", 0), 0u);
+    EXPECT_NE(delivered[1].find("net::ERR\\_NAME\\_NOT\\_RESOLVED"), std::string::npos) << delivered[1];
+}
+
 TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
     portal_.set_state({{"special_input_tax",
                         {

@@ -380,7 +380,6 @@ TEST(RecapTexts, AreThoseTheUserKnows) {
     EXPECT_EQ(telegram_done_text(bupot, 2, 3, "REKAP_BUPOT_PDF_1766300000.xlsx"),
               "✅ *MISI SELESAI*\nRekap Bupot PDF berhasil!\n\nSukses: 2 file\nGagal: 3 file\n"
               "File tersimpan: REKAP\\_BUPOT\\_PDF\\_1766300000.xlsx");
-    EXPECT_EQ(escape_telegram_markdown("a*b`c[d]e_f"), "a\\*b\\`c\\[d]e\\_f");
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Reading, testing and saving the Telegram settings, against the fake Bot API.
 
+#include <gio/gio.h>
+
 #include <cstdlib>
 #include <optional>
 #include <thread>
 
 #include "dispatch_fixture.h"
 #include "fake_bot_api.h"
+#include "net/proxy_resolver.h"
+#include "netrig/tinyproxy.h"
 #include "services/user_settings.h"
+#include "telegram/telegram.h"
+#include "temp_folder.h"
 
 namespace pellum::test {
 namespace {
@@ -29,6 +35,43 @@ protected:
     }
 
     FakeBotApi bot;
+};
+
+// The desktop's proxy settings, in GSettings' memory backend: chosen before any
+// test of this program reads them, since GSettings keeps its first backend.
+const bool memory_backend = ::setenv("GSETTINGS_BACKEND", "memory", 1) == 0;
+
+class DesktopProxyTest : public TelegramSettingsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(memory_backend);
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.system.proxy", TRUE) : nullptr;
+        if (!schema) GTEST_SKIP() << "the GNOME proxy schema is not installed";
+        g_settings_schema_unref(schema);
+        settings_ = g_settings_new("org.gnome.system.proxy");
+    }
+    void TearDown() override {
+        if (!settings_) return;
+        g_settings_set_string(settings_, "mode", "none");
+        g_object_unref(settings_);
+        net::clear_proxy_cache();
+    }
+    void use_proxy(const netrig::Tinyproxy& proxy) {
+        g_settings_set_string(settings_, "mode", "manual");
+        g_settings_set_strv(settings_, "ignore-hosts", nullptr);
+        GSettings* http = g_settings_get_child(settings_, "http");
+        g_settings_set_string(http, "host", "127.0.0.1");
+        g_settings_set_int(http, "port", proxy.port());
+        g_object_unref(http);
+        net::clear_proxy_cache();
+    }
+    size_t notices() const { return bot.requests_of("sendMessage").size(); }
+
+    TempFolder proxies;
+
+private:
+    GSettings* settings_ = nullptr;
 };
 
 TEST_F(TelegramSettingsTest, ATestMessageGoesAsPlainTextToTheChat) {
@@ -140,6 +183,28 @@ TEST_F(TelegramSettingsTest, ASettingsFileThatCannotBeWrittenLeavesTheListenerAl
               (Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}}));
     EXPECT_EQ(api().telegram_remote.get(), running);
     EXPECT_TRUE(running->active());
+}
+
+TEST_F(DesktopProxyTest, TheTestNoticesAndRepliesAllTakeTheDesktopsProxy) {
+    netrig::Tinyproxy proxy(proxies / "open");
+    use_proxy(proxy);
+    ASSERT_EQ(api().save_telegram(bot.token(), "5550001")["success"], true);
+    EXPECT_EQ(api().test_telegram(bot.token(), "5550001")["success"], true);
+    telegram::kirim_telegram("✅ *MISI SELESAI*");
+    bot.push_text_message(5550001, "/status");
+    ASSERT_TRUE(bot.wait_until([](const auto& rs) {
+        return std::count_if(rs.begin(), rs.end(), [](const auto& r) { return r.bot_method == "sendMessage"; }) == 3;
+    }));
+    const std::string carried = proxy.log();
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (auto at = carried.find(what); at != std::string::npos; at = carried.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("/sendMessage HTTP"), 3u) << "the test, the notice and the reply";
+    EXPECT_EQ(count("/deleteWebhook HTTP"), 1u);
+    EXPECT_GE(count("/getUpdates?"), 2u);
+    EXPECT_EQ(api().save_telegram("", "")["success"], true);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "telegram/markdown.h"
 #include "telegram/telegram_api.h"
 #include "telegram/telegram_command.h"
 #include "telegram_fixture.h"
@@ -50,11 +51,24 @@ TEST_F(Notify, ReturnsAtOnceWhileTheServerNeverAnswers) {
 
 TEST_F(Notify, ARefusedMessageIsDroppedSilently) {
     configure();
-    api.fail_polls(400, "irrelevant");  // polls only; sendMessage still answers
-    kirim_telegram("");
-    ASSERT_TRUE(api.wait_until([](const auto& rs) { return !rs.empty(); }));
-    std::this_thread::sleep_for(100ms);
+    kirim_telegram("❌ *SISTEM ERROR*\nunknown error: net::ERR_NAME_NOT_RESOLVED");  // Telegram refuses the lone _
+    kirim_telegram("✅ *MISI SELESAI*");
+    ASSERT_TRUE(api.wait_until([](const auto& rs) {
+        return rs.size() == 2 && std::all_of(rs.begin(), rs.end(), [](const auto& r) { return r.status != 0; });
+    }));
+    EXPECT_EQ(api.delivered_texts()[0], "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*");
     EXPECT_TRUE(log_lines().empty());
+}
+
+TEST(TelegramMarkdown, OutsideTextIsEscapedSoThatTelegramShowsItAsItIs) {
+    const struct { const char* text; const char* escaped; } cases[] = {
+        {"unknown error: net::ERR_NAME_NOT_RESOLVED", "unknown error: net::ERR\\_NAME\\_NOT\\_RESOLVED"},
+        {"a*b`c[d]e_f", "a\\*b\\`c\\[d]e\\_f"},
+        {"__", "\\_\\_"},
+        {"no marks: (x) ] \\ é", "no marks: (x) ] \\ é"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escape_markdown(c.text), c.escaped) << c.text;
 }
 
 TEST(TelegramCommands, ExactCommandsOnlyAfterLowerCaseAndTrim) {
@@ -71,6 +85,7 @@ TEST(TelegramMask, EveryCopyOfTheTokenPlainOrEncodedIsMasked) {
     const std::string token = "123:ABC-def";
     EXPECT_EQ(mask_token("GET /bot123:ABC-def/x and /bot123%3AABC-def/y, 123:ABC-def", token),
               "GET /bot[TOKEN]/x and /bot[TOKEN]/y, [TOKEN]");
+    EXPECT_EQ(mask_token("123:ABC-def123:ABC-def", token), "[TOKEN][TOKEN]");
     EXPECT_EQ(mask_token("no token here", token), "no token here");
     EXPECT_EQ(mask_token("anything", ""), "anything");
 }

@@ -86,13 +86,67 @@ TEST_F(Remote, AForeignChatGetsTheWarningAndNothingElse) {
     configure();
     TelegramRemote remote;
     remote.start();
-    api.push_text_message(999, "/STOP");
-    ASSERT_TRUE(wait_for_log("[WARN] Akses ditolak dari ID asing: 999. Pesan: /stop"));
+    // ids that hold the configured one, or are held by it, are strangers all the same
+    for (const std::int64_t stranger : {999LL, 55500011LL, -1005550001LL, 555000LL}) {
+        api.push_text_message(stranger, "/STOP");
+        ASSERT_TRUE(wait_for_log("[WARN] Akses ditolak dari ID asing: " + std::to_string(stranger) + ". Pesan: /stop"));
+    }
     api.push_text_message(kChat, "/status");
     ASSERT_TRUE(wait_for_replies(1));
     stop_listening(remote);
     EXPECT_EQ(replies().size(), 1u);
     EXPECT_TRUE(events.all().empty());
+}
+
+TEST_F(Remote, AStrangersTextIsLoggedOnOneBoundedLine) {
+    configure();
+    TelegramRemote remote;
+    remote.start();
+    api.push_text_message(999, "hello\n[00:00:00] [SUCCESS] FORGED LINE");
+    api.push_text_message(998, std::string(8'000'000, 'x'));
+    ASSERT_TRUE(wait_for_log("[WARN] Akses ditolak dari ID asing: 999. Pesan: hello [00:00:00] [success] forged line"));
+    ASSERT_TRUE(wait_for_log("[WARN] Akses ditolak dari ID asing: 998. Pesan: xxx"));
+    stop_listening(remote);
+    for (const auto& line : log_lines()) {
+        EXPECT_LT(line.size(), 1100u);
+        if (line.find("998") != std::string::npos) {
+            EXPECT_TRUE(line.ends_with("x…[terpotong]")) << line.substr(0, 80);
+        }
+    }
+    const std::string file = test::read_file(config::settings().PATH_FULL_LOG);
+    EXPECT_EQ(file.find("\r\n[00:00:00]"), std::string::npos) << "no line of the log file is forged";
+    EXPECT_LT(file.size(), 10'000u);
+}
+
+TEST_F(Remote, StartWaitsNoMoreThanFiveSecondsForASilentApi) {
+    configure();
+    api.never_answer(true);
+    TelegramRemote remote;
+    const auto began = std::chrono::steady_clock::now();
+    remote.start();
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_LT(took, 6s);
+    EXPECT_TRUE(wait_for_log("[SYS] Remote Telegram AKTIF. Menunggu perintah...", 0s));
+    EXPECT_TRUE(remote.listening());
+    api.never_answer(false);
+    // what did not fit runs on the listener's own thread
+    const std::string poll = bot("getUpdates") + "?offset=1&timeout=20";
+    EXPECT_TRUE(api.wait_until([&](const auto& rs) { return !rs.empty() && rs.back().target == poll; }, 40s));
+    stop_listening(remote);
+}
+
+TEST_F(Remote, AStatusWithMarkdownMarksInTheProgressArrivesWhole) {
+    configure();
+    config::set_progress_text("Error Sistem: unknown error: net::ERR_NAME_NOT_RESOLVED\nFile: a_b*.pdf");
+    TelegramRemote remote;
+    remote.start();
+    api.push_text_message(kChat, "/status");
+    ASSERT_TRUE(api.wait_until([](const auto& rs) {
+        return std::any_of(rs.begin(), rs.end(), [](const auto& r) { return r.bot_method == "sendMessage" && r.status; });
+    }));
+    stop_listening(remote);
+    EXPECT_EQ(api.delivered_texts(), std::vector<std::string>{"🤖 *LAPORAN PELLUM OPS*\n\nStatus: Error Sistem: unknown error: "
+                                                              "net::ERR\\_NAME\\_NOT\\_RESOLVED\nFile: a\\_b\\*.pdf"});
 }
 
 TEST_F(Remote, OtherTextsAndNonTextUpdatesOnlyMoveOn) {

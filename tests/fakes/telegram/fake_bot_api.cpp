@@ -16,8 +16,37 @@ std::optional<std::int64_t> integer_param(const httplib::Request& req, const cha
     }
 }
 
-json error_body(int code, const char* description) {
+json error_body(int code, const std::string& description) {
     return {{"ok", false}, {"error_code", code}, {"description", description}};
+}
+
+// Where legacy Markdown finds an entity without its end; none when the text parses.
+std::optional<std::size_t> unclosed_entity(const std::string& text) {
+    constexpr std::string_view marks = "_*`[";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && marks.find(text[i + 1]) != std::string_view::npos) {
+            ++i;
+            continue;
+        }
+        std::size_t end = std::string::npos;
+        if (c == '*' || c == '_') {
+            end = text.find(c, i + 1);
+        } else if (c == '`' && text.compare(i, 3, "```") == 0) {
+            end = text.find("```", i + 3);
+            if (end != std::string::npos) end += 2;
+        } else if (c == '`') {
+            end = text.find('`', i + 1);
+        } else if (c == '[') {
+            const auto label_end = text.find("](", i + 1);
+            if (label_end != std::string::npos) end = text.find(')', label_end + 2);
+        } else {
+            continue;
+        }
+        if (end == std::string::npos) return i;
+        i = end;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -30,11 +59,12 @@ FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), 
         const std::string path_token = req.matches[1];
         const std::string method = req.matches[2];
         std::unique_lock lock(mutex_);
+        const std::size_t index = requests_.size();
         requests_.push_back({req.method, method, path_token, req.target, req.body});
         changed_.notify_all();
         if (never_answer_) {
-            changed_.wait(lock, [this] { return stopping_; });
-            return;
+            changed_.wait(lock, [this] { return stopping_ || !never_answer_; });
+            if (stopping_) return;
         }
         json answer;
         int status = 200;
@@ -43,6 +73,8 @@ FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), 
             answer = error_body(401, "Unauthorized");
         } else if (method == "getUpdates") {
             if (poll_failure_) {
+                requests_[index].status = poll_failure_->first;
+                changed_.notify_all();
                 res.status = poll_failure_->first;
                 res.set_content(poll_failure_->second, "text/plain");
                 return;
@@ -52,9 +84,16 @@ FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), 
             answer = {{"ok", true}, {"result", get_updates(integer_param(req, "offset"), hold, lock)}};
         } else if (method == "sendMessage") {
             const json body = json::parse(req.body, nullptr, false);
+            const auto unclosed = body.is_object() && body.value("parse_mode", "") == "Markdown" && body["text"].is_string()
+                                      ? unclosed_entity(body["text"].get<std::string>())
+                                      : std::nullopt;
             if (body.is_discarded() || !body.contains("chat_id") || !body.contains("text")) {
                 status = 400;
                 answer = error_body(400, "Bad Request: message text is empty");
+            } else if (unclosed) {
+                status = 400;
+                answer = error_body(400, "Bad Request: can't parse entities: Can't find end of the entity starting at "
+                                         "byte offset " + std::to_string(*unclosed));
             } else {
                 answer = {{"ok", true},
                           {"result", {{"message_id", next_message_id_++}, {"chat", {{"id", body["chat_id"]}}}, {"text", body["text"]}}}};
@@ -65,6 +104,8 @@ FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), 
             status = 404;
             answer = error_body(404, "Not Found");
         }
+        requests_[index].status = status;
+        changed_.notify_all();
         res.status = status;
         res.set_content(answer.dump(), "application/json");
     };
@@ -149,8 +190,11 @@ void FakeBotApi::clear_poll_failure() {
 }
 
 void FakeBotApi::never_answer(bool on) {
-    std::lock_guard lock(mutex_);
-    never_answer_ = on;
+    {
+        std::lock_guard lock(mutex_);
+        never_answer_ = on;
+    }
+    changed_.notify_all();
 }
 
 std::vector<FakeBotApi::Recorded> FakeBotApi::requests() const {
@@ -164,6 +208,13 @@ std::vector<FakeBotApi::Recorded> FakeBotApi::requests_of(const std::string& bot
         if (r.bot_method == bot_method) out.push_back(r);
     }
     return out;
+}
+
+std::vector<std::string> FakeBotApi::delivered_texts() const {
+    std::vector<std::string> texts;
+    for (const auto& r : requests_of("sendMessage"))
+        if (r.status == 200) texts.push_back(json::parse(r.body)["text"].get<std::string>());
+    return texts;
 }
 
 bool FakeBotApi::wait_until(const std::function<bool(const std::vector<Recorded>&)>& done,

@@ -1,6 +1,7 @@
 #pragma once
 // A Telegram Bot API of our own on a free port of 127.0.0.1. Updates are scripted
-// by the test; every request is recorded as it arrives.
+// by the test; every request is recorded as it arrives. A message in parse mode
+// "Markdown" whose entities are not closed is refused with 400, as Telegram does.
 
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +29,7 @@ public:
         std::string token;        // as it stood in the path
         std::string target;       // path and query as sent
         std::string body;
+        int status = 0;  // of the answer; 0 until it is given
     };
 
     // `port` 0 takes a free one.
@@ -50,11 +52,14 @@ public:
     // Answers every getUpdates with this status and body until cleared.
     void fail_polls(int status, std::string body);
     void clear_poll_failure();
-    // While on, every request is recorded and then held until the fake is destroyed.
+    // While on, every request is recorded and then held until it is switched off
+    // again or the fake is destroyed.
     void never_answer(bool on);
 
     std::vector<Recorded> requests() const;
     std::vector<Recorded> requests_of(const std::string& bot_method) const;
+    // The texts of the messages the chat received (answered 200), in order.
+    std::vector<std::string> delivered_texts() const;
     // Waits until `done(requests())` holds; false after `limit`.
     bool wait_until(const std::function<bool(const std::vector<Recorded>&)>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
