@@ -113,8 +113,9 @@ void set_trust(CURL* curl, const Request& r) {
     if (!r.ca_pem.empty()) {
         curl_blob blob{const_cast<char*>(r.ca_pem.data()), r.ca_pem.size(), CURL_BLOB_COPY};
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
-    } else if (!r.ca_file.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, r.ca_file.c_str());
+    } else if (!r.ca_file.empty() || !r.ca_dir.empty()) {
+        if (!r.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, r.ca_file.c_str());
+        if (!r.ca_dir.empty()) curl_easy_setopt(curl, CURLOPT_CAPATH, r.ca_dir.c_str());
     } else {
 #ifdef _WIN32
         curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));

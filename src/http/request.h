@@ -66,9 +66,11 @@ struct Request {
     std::chrono::milliseconds idle_timeout{0};       // no byte for this long ends it; zero: off
 
     ProxySettings proxy;
-    // Trust: certificates are always verified. Both empty: the system's store;
-    // else the PEM text held in memory (`ca_pem`), or failing that the PEM file.
+    // Trust: certificates are always verified. All empty: the system's store; else
+    // the PEM text held in memory (`ca_pem`), or failing that the PEM file and the
+    // folder of hashed certificates, each when given.
     std::string ca_file;
+    std::string ca_dir;
     std::string ca_pem;
 
     bool follow_redirects = true;

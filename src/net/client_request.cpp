@@ -35,7 +35,9 @@ http::Request client_request(const std::string& method, const std::string& url, 
     request.connect_timeout = millis(timeout.connect);
     request.total_timeout = std::chrono::milliseconds(0);
     request.idle_timeout = millis(timeout.read);
-    request.ca_file = active_trust_anchors().ca_file;
+    const platform::TrustAnchors anchors = active_trust_anchors();
+    request.ca_file = anchors.ca_file;
+    request.ca_dir = anchors.ca_dir;
 
     request.proxy = http::ProxySettings::none();
     if (use == ProxyUse::system) {

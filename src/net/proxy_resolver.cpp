@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/proxy_discovery.h"
 #include "platform/seam.h"
+#include "services/log.h"
 
 namespace pellum::net {
 namespace {
@@ -43,6 +45,17 @@ void store(const std::string& key, Stamp stamp, const ProxyMap& map) {
     cache.entries.insert_or_assign(key, std::make_pair(stamp, map));
 }
 
+// One line per script that had to be stopped, however often it is asked again.
+void report_stopped_script(const platform::AutoProxyAnswer& answer) {
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard guard(lock);
+        if (!reported.insert(answer.stopped_script).second) return;
+    }
+    services::catat_log("Proxy otomatis tidak dipakai: " + answer.error, "WARN");
+}
+
 // The system's answer; any failure of the system's side gives an empty map.
 ProxyMap ask_system(std::string_view url, const UrlParts& parts) {
     try {
@@ -52,6 +65,7 @@ ProxyMap ask_system(std::string_view url, const UrlParts& parts) {
         ProxyMap map;
         if (config->auto_detect || !config->auto_config_url.empty()) {
             const auto answer = discovery.proxy_for_url(std::string(url), *config, get_default_user_agent());
+            if (!answer.stopped_script.empty()) report_stopped_script(answer);
             if (answer.answered && !answer.proxy.empty() && !_host_matches_bypass(parts.host, answer.bypass))
                 map = _parse_windows_proxy_string(answer.proxy, parts.scheme);
         }

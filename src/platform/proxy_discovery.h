@@ -23,6 +23,8 @@ struct AutoProxyAnswer {
     std::string proxy;      // the proxy list of the answer ("PROXY h:p; DIRECT", "h:p"); empty: direct
     std::string bypass;     // bypass list that came with the answer; usually empty
     std::string error;      // why there is no answer, in one line; never holds credentials
+    // "scheme://host:port" of a script stopped at its time or memory limit; empty: none
+    std::string stopped_script;
 };
 
 class ProxyDiscovery {
@@ -36,7 +38,8 @@ public:
     // Runs the automatic step for `url` (passed unchanged, path and query included):
     // auto-detection first when `config.auto_detect`, then `config.auto_config_url`.
     // The script is fetched without proxy and without the user's credentials.
-    // Blocks for as long as fetching and running the script take; never throws.
+    // Blocks for as long as fetching and running the script take, a script's run
+    // bounded to a few seconds; never throws.
     virtual AutoProxyAnswer proxy_for_url(const std::string& url, const UserProxyConfig& config,
                                           const std::string& user_agent) = 0;
 

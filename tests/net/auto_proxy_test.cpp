@@ -1,9 +1,14 @@
 // Auto-proxy scripts and the desktop's proxy settings on Linux, against scripts
-// served on 127.0.0.1 and GNOME settings in GSettings' memory backend.
+// served on 127.0.0.1 and GNOME settings in GSettings' memory backend. Scripts run
+// in the helper program, which the build puts beside the test programs.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "net/proxy_resolver.h"
 #include "net/resilient_request.h"
@@ -11,11 +16,10 @@
 #include "platform/linux/gnome_proxy_settings.h"
 #include "platform/proxy_discovery.h"
 #include "platform/seam.h"
+#include "services/log.h"
+#include "temp_folder.h"
 #include "test_settings.h"
 #include "transport_rig.h"
-
-// libpacparser leaks the escaped address of every lookup: not ours to mend.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpacparser\n"; }
 
 namespace pellum::platform {
 namespace {
@@ -102,6 +106,43 @@ TEST_F(AutoProxy, ScriptOverHttpsIsVerified) {
     EXPECT_NE(stranger.error.find("SSL"), std::string::npos) << stranger.error;
 }
 
+TEST_F(AutoProxy, ALoopingOrGreedyScriptIsStoppedWhileAnotherThreadsScriptAnswers) {
+    pellum::test::TempFolder folder;
+    pellum::test::write_file(folder / "ok.pac", proxy_script("10.0.0.4:8080"));
+    const AutoProxySources working{false, "file://" + (folder / "ok.pac").string()};
+    const struct { const char* what; const char* script; const char* reason; } hostile[] = {
+        {"loops", "function FindProxyForURL(url, host) { while (true) {} }", "lebih dari 3 detik"},
+        {"grows", "function FindProxyForURL(url, host) { var a = []; while (true) a.push(new Array(1048576).join(\"xxxxxxxx\") + a.length); }",
+         "batas memori"},
+    };
+    for (const auto& h : hostile) {
+        rig.forget_seen();
+        rig.set_pac(h.script);
+        AutoProxyAnswer stopped;
+        std::chrono::steady_clock::duration stopped_after{};
+        std::thread other([&] {
+            const auto began = std::chrono::steady_clock::now();
+            stopped = evaluate_auto_proxy("https://service.example/", {false, rig.http("/proxy.pac")}, agent);
+            stopped_after = std::chrono::steady_clock::now() - began;
+        });
+        while (rig.seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the hostile script is running now
+
+        const auto began = std::chrono::steady_clock::now();
+        const AutoProxyAnswer answer = evaluate_auto_proxy("https://service.example/via-proxy", working, agent);
+        const auto took = std::chrono::steady_clock::now() - began;
+        other.join();
+
+        EXPECT_TRUE(answer.answered) << h.what << ": " << answer.error;
+        EXPECT_EQ(answer.proxy, "PROXY 10.0.0.4:8080; DIRECT") << h.what;
+        EXPECT_LT(took, std::chrono::milliseconds(1500)) << h.what << ": waited for the other thread's script";
+        EXPECT_FALSE(stopped.answered) << h.what;
+        EXPECT_EQ(stopped.stopped_script, rig.http("")) << h.what << ": " << stopped.error;
+        EXPECT_NE(stopped.error.find(h.reason), std::string::npos) << h.what << ": " << stopped.error;
+        EXPECT_LT(stopped_after, std::chrono::seconds(6)) << h.what;
+    }
+}
+
 // GNOME's settings, written into GSettings' memory backend by the test.
 class GnomeProxySettings : public ::testing::Test {
 protected:
@@ -184,6 +225,36 @@ TEST_F(GnomeProxySettings, ARequestGoesThroughTheProxyTheDesktopsScriptNames) {
     EXPECT_EQ(r.text(), "hello");
     EXPECT_NE(proxy.log().find("/ok?through=script"), std::string::npos);
     net::clear_proxy_cache();
+}
+
+TEST_F(GnomeProxySettings, AStoppedScriptMeansDirectIsCachedAndLoggedOnce) {
+    pellum::test::TestSettings program_settings;
+    std::vector<std::string> lines;
+    std::mutex lines_lock;
+    services::set_log_stream_callback([&](const std::string& line, const std::string&) {
+        std::lock_guard guard(lines_lock);
+        lines.push_back(line);
+    });
+    TransportRig& rig = TransportRig::get();
+    rig.set_pac("function FindProxyForURL(url, host) { while (true) {} }");
+    g_settings_set_string(settings, "mode", "auto");
+    g_settings_set_string(settings, "autoconfig-url", rig.http("/proxy.pac").c_str());
+    net::clear_proxy_cache();
+    rig.forget_seen();
+
+    EXPECT_TRUE(net::resolve_windows_proxies_for_url("https://a.example/one").empty());
+    EXPECT_TRUE(net::resolve_windows_proxies_for_url("https://a.example/two?x=1").empty());
+    EXPECT_EQ(rig.seen().size(), 1u) << "the cached answer serves the same host";
+    EXPECT_TRUE(net::resolve_windows_proxies_for_url("https://b.example/").empty());
+    EXPECT_EQ(rig.seen().size(), 2u);
+    services::set_log_stream_callback({});
+    net::clear_proxy_cache();
+
+    std::lock_guard guard(lines_lock);
+    ASSERT_EQ(lines.size(), 1u) << "one line per script, not per request";
+    EXPECT_NE(lines[0].find("[WARN] Proxy otomatis tidak dipakai: skrip auto-proxy dihentikan"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find(rig.http("")), std::string::npos) << lines[0];
 }
 
 }  // namespace

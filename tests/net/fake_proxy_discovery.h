@@ -30,7 +30,7 @@ public:
         std::lock_guard guard(lock);
         asked_urls.push_back(url);
         agents.push_back(user_agent);
-        if (!answer) return {false, "", "", "no script"};
+        if (!answer) return {false, "", "", "no script", ""};
         return answer(url);
     }
 

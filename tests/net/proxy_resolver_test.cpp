@@ -39,7 +39,7 @@ TEST_F(ProxyResolution, StaticProxyUnlessTheHostIsBypassed) {
 TEST_F(ProxyResolution, ScriptAnswerComesFirstAndIsAskedForTheWholeAddress) {
     desktop->config = test::static_proxy("b:2");
     desktop->config->auto_config_url = "http://127.0.0.1:1/proxy.pac";
-    desktop->answer = [](const std::string&) { return AutoProxyAnswer{true, "PROXY a:1; DIRECT", "", ""}; };
+    desktop->answer = [](const std::string&) { return AutoProxyAnswer{true, "PROXY a:1; DIRECT", "", "", ""}; };
     EXPECT_EQ(resolve_windows_proxies_for_url("https://service.example:8443/p?q=1"), via_a);
     ASSERT_EQ(desktop->asked_urls.size(), 1u);
     EXPECT_EQ(desktop->asked_urls[0], "https://service.example:8443/p?q=1");
@@ -49,8 +49,8 @@ TEST_F(ProxyResolution, ScriptAnswerComesFirstAndIsAskedForTheWholeAddress) {
 TEST_F(ProxyResolution, StaticProxyWhenTheScriptSaysDirectFailsOrBypasses) {
     desktop->config = test::static_proxy("b:2");
     desktop->config->auto_detect = true;
-    for (const AutoProxyAnswer& answer : {AutoProxyAnswer{true, "", "", ""}, AutoProxyAnswer{false, "", "", "404"},
-                                          AutoProxyAnswer{true, "a:1", "service.example", ""}}) {
+    for (const AutoProxyAnswer& answer : {AutoProxyAnswer{true, "", "", "", ""}, AutoProxyAnswer{false, "", "", "404", ""},
+                                          AutoProxyAnswer{true, "a:1", "service.example", "", ""}}) {
         desktop->answer = [answer](const std::string&) { return answer; };
         EXPECT_EQ(resolve_windows_proxies_for_url("https://service.example/", true), via_b);
     }
@@ -58,7 +58,7 @@ TEST_F(ProxyResolution, StaticProxyWhenTheScriptSaysDirectFailsOrBypasses) {
 
 TEST_F(ProxyResolution, NoAutomaticStepWhenNeitherDetectionNorScriptIsConfigured) {
     desktop->config = test::static_proxy("");
-    desktop->answer = [](const std::string&) { return AutoProxyAnswer{true, "a:1", "", ""}; };
+    desktop->answer = [](const std::string&) { return AutoProxyAnswer{true, "a:1", "", "", ""}; };
     EXPECT_EQ(resolve_windows_proxies_for_url("https://service.example/"), ProxyMap{});
     EXPECT_TRUE(desktop->asked_urls.empty());
 }

@@ -22,3 +22,8 @@ pellum_add_test(net_auto_proxy_tests KIND component LABELS net
 pellum_add_test(net_trust_fallback_tests KIND component LABELS net
   SOURCES trust_fallback_test.cpp
   LIBS pellum_net pellum_net_transport_rig)
+
+# A process of its own: the trust store is read once per process.
+pellum_add_test(net_trust_folder_tests KIND component LABELS net
+  SOURCES trust_folder_test.cpp
+  LIBS pellum_net pellum_net_transport_rig)

@@ -1,13 +1,9 @@
 #include "platform/linux/auto_proxy.h"
 
-#include <pacparser.h>
-
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
+#include "platform/linux/auto_proxy_helper.h"
 #include "platform/linux/curl_support.h"
 
 namespace pellum::platform {
@@ -24,28 +20,6 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     if (text->size() + size * count > max_script_bytes) return 0;
     text->append(data, size * count);
     return size * count;
-}
-
-// pacparser keeps one interpreter for the whole process.
-std::mutex& pacparser_mutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::string pacparser_errors;
-
-int collect_pacparser_error(const char* fmt, va_list args) {
-    char line[512];
-    std::vsnprintf(line, sizeof line, fmt, args);
-    if (pacparser_errors.size() < 2000) pacparser_errors += line;
-    return 0;
-}
-
-std::string one_line(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 }  // namespace
@@ -86,22 +60,6 @@ std::string fetch_auto_proxy_script(const std::string& script_url, const std::st
     return body;
 }
 
-std::string run_auto_proxy_script(const std::string& script, const std::string& url) {
-    std::lock_guard lock(pacparser_mutex());
-    pacparser_errors.clear();
-    pacparser_set_error_printer(collect_pacparser_error);
-    if (!pacparser_init()) throw std::runtime_error("skrip auto-proxy: mesin skrip gagal dimulai");
-    struct Cleanup {
-        ~Cleanup() { pacparser_cleanup(); }
-    } cleanup;
-    if (!pacparser_parse_pac_string(script.c_str()))
-        throw std::runtime_error("skrip auto-proxy tidak dapat dibaca: " + one_line(pacparser_errors));
-    const std::string host = host_of(url);
-    const char* answer = pacparser_find_proxy(url.c_str(), host.c_str());
-    if (!answer) throw std::runtime_error("skrip auto-proxy gagal dijalankan: " + one_line(pacparser_errors));
-    return answer;
-}
-
 AutoProxyAnswer evaluate_auto_proxy(const std::string& url, const AutoProxySources& sources,
                                     const std::string& user_agent) {
     AutoProxyAnswer answer;
@@ -114,6 +72,10 @@ AutoProxyAnswer evaluate_auto_proxy(const std::string& url, const AutoProxySourc
         } catch (const std::exception& e) {
             if (!errors.empty()) errors += "; ";
             errors += e.what();
+            if (dynamic_cast<const AutoProxyScriptStopped*>(&e)) {
+                answer.stopped_script = address_for_text(script_url);
+                errors += " (" + answer.stopped_script + ")";
+            }
         }
     };
     if (sources.auto_detect) try_script(sources.detect_url);

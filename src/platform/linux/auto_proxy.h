@@ -1,5 +1,6 @@
 #pragma once
-// Auto-proxy scripts on Linux: fetched with libcurl, run with libpacparser.
+// Auto-proxy scripts on Linux: fetched with libcurl, run with libpacparser in a
+// helper program of ours, bounded in time and memory.
 
 #include <string>
 
@@ -21,8 +22,5 @@ AutoProxyAnswer evaluate_auto_proxy(const std::string& url, const AutoProxySourc
 // The script text; throws std::runtime_error naming the script's host and the cause.
 // Fetched directly (no proxy) and without any credentials of the user.
 std::string fetch_auto_proxy_script(const std::string& script_url, const std::string& user_agent);
-
-// FindProxyForURL(url, host) of the script; throws std::runtime_error when it cannot run.
-std::string run_auto_proxy_script(const std::string& script, const std::string& url);
 
 }  // namespace pellum::platform
