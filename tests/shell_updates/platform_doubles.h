@@ -107,7 +107,7 @@ public:
     std::optional<platform::UserProxyConfig> user_config() override { return std::nullopt; }
     platform::AutoProxyAnswer proxy_for_url(const std::string&, const platform::UserProxyConfig&,
                                             const std::string&) override {
-        return {false, "", "", "no script"};
+        return {false, "", "", "no script", ""};
     }
 };
 
