@@ -21,6 +21,7 @@ export interface OutputTaxRow {
   pdf?: string;      // the name the PDF is served as
   no_button?: boolean;
   fail_first?: boolean;
+  late_ms?: number;  // the PDF is prepared this long before its download starts
 }
 
 const DEFAULTS = {
@@ -148,6 +149,7 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
     }
     this.log.report('pdf', { file, record: row.cells });
     await this.state.delay('pdf');
+    if (row.late_ms) await new Promise((done) => setTimeout(done, row.late_ms));
     downloadServedFile(file);
   }
 
