@@ -192,5 +192,31 @@ TEST_F(OutputTaxMission, ALongAndMultiLineNameIsShortenedToFitAndKeepsItsNumber)
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 2"});
 }
 
+TEST_F(OutputTaxMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKeepTheirOwn) {
+    const std::string a = "01024030000111657", b = "01024030000254115", c = "01024030000333333";
+    // Row 1's PDF starts after the row's 60 s wait (12 s here) and lands during row 2's,
+    // which is slow to come too.
+    auto late = row("PT SATU", a, served_for(a));
+    late["late_ms"] = 14000;
+    auto slow = row("PT SUMBER MAKMUR ABADI", b, served_for(b));
+    slow["late_ms"] = 4000;
+    portal_.set_state({{"output_tax", {{"data", {{"2025", {{"Maret", {late, slow, row("PT TIGA", c, served_for(c))}}}}}}}}});
+    run({"Maret"});
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Maret - 2025 - PT SATU - " + a + ".pdf", a},
+        {"Maret - 2025 - PT SUMBER MAKMUR ABADI - " + b + ".pdf", b},
+        {"Maret - 2025 - PT TIGA - " + c + ".pdf", c}};
+    EXPECT_EQ(pdfs_in_output(), (std::vector<std::string>{expected[0].first, expected[1].first, expected[2].first}));
+    for (const auto& [name, number] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(text_holds(output_.path() / name, number)) << "a file holds the invoice its name says";
+    }
+    EXPECT_GE(position_of("[1] Gagal: Gagal: Timeout: File tidak muncul"), 0);
+    EXPECT_GE(position_of("[2] OK: " + expected[1].first), 0);
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 3"});
+    EXPECT_EQ(served_downloads().size(), 3u) << "the retried row finds its late file and asks for none";
+}
+
 }  // namespace
 }  // namespace pellum::modules
