@@ -64,6 +64,8 @@ TEST_F(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap
     EXPECT_GT(hand_over, done);
     EXPECT_GT(recap, hand_over);
     EXPECT_GE(position_of("Halaman terakhir."), 0);
+    const auto nav = lines_at("NAV");
+    EXPECT_EQ(std::count(nav.begin(), nav.end(), "Pindah halaman..."), 1) << "a page move is a NAV line";
 
     // The recap read every PDF, wrote its workbook, and it was the one that finished.
     const auto workbooks = files_in_output(".xlsx");
