@@ -323,6 +323,23 @@ TEST_F(RecapRun, EveryPdfFailingWritesNoWorkbook) {
     EXPECT_EQ(telegram_texts(1), std::multiset<std::string>{"🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nMembaca 2 file PDF Formulir 1721-A1..."});
 }
 
+TEST_F(RecapRun, ACounterpartyNameHoldingADashLeavesTheStatusToTheSlipsHeader) {
+    test::BupotSlip slip;
+    slip.status = "PEMBETULAN";
+    test::write_pdf(output() / "Maret 2025 - 2503 - PT BINA KONSTRUKSI - UTAMA.pdf", {test::bupot_lines(slip)});
+    test::write_pdf(output() / "Maret 2025 - 2504 - NORMAL - PT BINA KONSTRUKSI - UTAMA.pdf", {test::bupot_lines(slip)});
+    jalankan_rekap_pdf_bupot(output(), counting_callback());
+    const auto written = workbooks("REKAP_BUPOT_PDF_");
+    ASSERT_EQ(written.size(), 1u);
+    const auto sheets = test::read_back_with_openpyxl(written[0]);
+    const auto& cells = sheets[0]["cells"];
+    std::map<std::string, std::string> status_of;
+    for (const char* row : {"2", "3"})
+        status_of[cells[std::string("B") + row]["value"].get<std::string>()] = cells[std::string("D") + row]["value"];
+    EXPECT_EQ(status_of["2503"], "PEMBETULAN") << "from the header, not the counterparty's name";
+    EXPECT_EQ(status_of["2504"], "NORMAL") << "from the name's own status part";
+}
+
 TEST_F(RecapRun, PageWithoutTextCountsAsReadWithDefaults) {
     test::write_pdf(output() / "Maret 2025 - 2503 - NORMAL - CV SCAN.pdf", {{}});
     jalankan_rekap_pdf_bupot(output(), counting_callback());
