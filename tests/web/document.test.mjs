@@ -72,10 +72,12 @@ test('a logo that cannot load shows the fallback mark in the splash', async () =
 test('without any bridge the failsafe lifts the splash at 6.5 s with its own text', async () => {
   const { page, context } = await openDashboard(browser, {
     bridgeTiming: 'none', waitForDashboard: false,
-    // a paused clock: only runFor moves the page's time, however slow the machine
+    // a paused clock: only runFor moves the page's time, however slow the machine.
+    // The installed clock runs until paused, so the pause lies well ahead of it; before
+    // the page loads there is no timer for the jump to fire.
     beforeLoad: async (p) => {
       await p.clock.install({ time: 1_000_000 });
-      await p.clock.pauseAt(1_000_100);
+      await p.clock.pauseAt(1_060_000);
     },
   });
   await page.clock.runFor(6000);
