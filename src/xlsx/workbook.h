@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "xlsx/cell_style.h"
+#include "xlsx/file_placement.h"
 
 namespace pellum::xlsx {
 
@@ -54,15 +55,6 @@ private:
     std::vector<std::pair<Column, double>> widths_;
 };
 
-// What save() does when a file stands at the target.
-enum class Existing { replace, keep };
-
-// How save() stores text cells. Both give a normal .xlsx that spreadsheet programs
-// read the same. `shared`: one table of distinct strings, built in memory until the
-// end. `inline_rows`: each row goes out as it is written, its texts inline, in
-// constant memory: several times faster for large tables of text.
-enum class TextStorage { shared, inline_rows };
-
 class Workbook {
 public:
     // The sheet stays valid while the workbook lives; sheets keep the order they were added in.
@@ -73,8 +65,7 @@ public:
     // place, so that a failed save never leaves half a file at `target`.
     // With Existing::keep an existing target is left alone and the save fails
     // with std::errc::file_exists. Throws WriteError with the writer's message.
-    void save(const std::filesystem::path& target, Existing existing = Existing::replace,
-              TextStorage texts = TextStorage::shared) const;
+    void save(const std::filesystem::path& target, Existing existing = Existing::replace) const;
 
 private:
     std::deque<Sheet> sheets_;

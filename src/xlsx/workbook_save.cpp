@@ -4,11 +4,8 @@
 
 #include <xlsxwriter.h>
 
-#include <random>
-#include <sstream>
 #include <utility>
 
-#include "platform/files.h"
 #include "xlsx/workbook.h"
 #include "xlsx/write_error.h"
 
@@ -89,13 +86,10 @@ void write_sheet(lxw_workbook* wb, lxw_worksheet* ws, const Sheet& sheet) {
     }
 }
 
-void write_file(const Workbook& workbook, const fs::path& file, TextStorage texts) {
+void write_file(const Workbook& workbook, const fs::path& file) {
     // the library takes UTF-8 file names on every system
     const std::u8string name = file.u8string();
-    // Constant-memory mode flushes each row when the next begins: rows() is in order.
-    lxw_workbook_options options{};
-    options.constant_memory = texts == TextStorage::inline_rows ? LXW_TRUE : LXW_FALSE;
-    OpenWorkbook wb{workbook_new_opt(reinterpret_cast<const char*>(name.c_str()), &options)};
+    OpenWorkbook wb{workbook_new(reinterpret_cast<const char*>(name.c_str()))};
     if (!wb.handle) throw WriteError(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
     for (const Sheet& sheet : workbook.sheets()) {
         check(workbook_validate_sheet_name(wb.handle, sheet.title().c_str()));
@@ -108,36 +102,10 @@ void write_file(const Workbook& workbook, const fs::path& file, TextStorage text
     check(closed);
 }
 
-fs::path partial_path_beside(const fs::path& target) {
-    std::random_device random;
-    std::ostringstream name;
-    name << '.' << target.filename().string() << '.' << std::hex << random() << random() << ".partial";
-    return target.parent_path() / name.str();
-}
-
 }  // namespace
 
-void Workbook::save(const fs::path& target, Existing existing, TextStorage texts) const {
-    const fs::path partial = partial_path_beside(target);
-    try {
-        write_file(*this, partial, texts);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
-    std::error_code ec;
-    if (existing == Existing::keep) {
-        ec = platform::rename_no_replace(partial, target);
-    } else {
-        fs::rename(partial, target, ec);
-    }
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        if (ec == std::errc::file_exists) throw WriteError("File sudah ada: " + target.string(), ec);
-        throw WriteError("Gagal menyimpan " + target.string() + ": " + ec.message(), ec);
-    }
+void Workbook::save(const fs::path& target, Existing existing) const {
+    write_then_move(target, existing, [this](const fs::path& file) { write_file(*this, file); });
 }
 
 }  // namespace pellum::xlsx

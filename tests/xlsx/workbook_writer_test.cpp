@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "read_back.h"
@@ -167,27 +170,146 @@ TEST(WorkbookWriter, RefusesNumbersNoSpreadsheetStores) {
     EXPECT_THROW(sheet.set_text(1048576, 0, "x"), WriteError);
 }
 
-TEST(WorkbookWriter, TextsInlineInRowsReadTheSameAsSharedOnes) {
-    const std::vector<std::string> tricky = {"  blanks around  ", "a & b < c > \"d\" 'e'", "two\nlines",
-                                             "tab\there", "Rp 1.500 \u2014 \u00f1 \u65e5\u672c", "\x01\x1f control",
-                                             "_x0041_ looks escaped", std::string(32767, 'x'), "0012345", "=1+1"};
-    Workbook texts;
-    Sheet& sheet = texts.add_sheet("Teks");
-    for (std::size_t r = 0; r < tricky.size(); ++r) {
-        sheet.set_text(static_cast<Row>(r), 0, tricky[r]);
-        sheet.set_text(static_cast<Row>(r), 2, tricky[r]);  // twice: one shared string, or inline twice
-        sheet.set_number(static_cast<Row>(r), 3, static_cast<double>(r) + 0.25);
+// The table as the styled writer saves it: what the plain writer must match.
+Workbook as_styled_workbook(const Table& table) {
+    Workbook book;
+    Sheet& sheet = book.add_sheet("Sheet1");
+    sheet.set_text_row(0, table.columns);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) sheet.set_text_row(static_cast<Row>(r + 1), table.rows[r]);
+    return book;
+}
+
+Table awkward_texts() {
+    const std::vector<std::string> texts = {
+        "  blanks around  ", " lead", "trail ", "\tleading tab", "line\n", "a & b < c > \"d\" 'e' ]]>",
+        "two\nlines", "Rp 1.500 \u2014 \u00f1 \u65e5\u672c \U0001F600", "\x01\x1f control", "\r", "\x7f",
+        "_x0041_ looks escaped", std::string(32767, 'x'), "0012345", "=1+1", "-", "A1"};
+    std::string widest;
+    for (int i = 0; i < 32767; ++i) widest += "\u00e9";  // at the limit in characters, twice that in bytes
+    Table table{{"NPWP", " Teks ", "", "Kolom & <4>"}, {}};
+    for (const auto& text : texts) table.rows.push_back({text, text, "", text});
+    table.rows.push_back({widest});
+    table.rows.push_back({});
+    table.rows.push_back({"", "", "", "only the last"});
+    return table;
+}
+
+Table two_thousand_rows() {
+    Table table{{"NPWP Penjual", "Keterangan", "Nomor Faktur", "Masa"}, {}};
+    for (int r = 0; r < 2000; ++r) {
+        table.rows.push_back({"0" + std::to_string(100000000000000 + r * 7919), r % 3 ? "" : "Faktur pengganti",
+                              "0100" + std::to_string(r), r % 2 ? "Juni" : "Juli"});
     }
-    const std::pair<const char*, Workbook> books[] = {{"styled", styled_book()}, {"texts", texts}};
-    for (const auto& [name, book] : books) {
+    return table;
+}
+
+// Opens the archive checking its consistency and unpacks every entry, so that a
+// bad checksum or length shows.
+void expect_sound_zip(const fs::path& file) {
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CHECKCONS | ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr) << "libzip error " << error;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        ASSERT_NE(entry, nullptr) << zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        char buffer[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+        }
+        EXPECT_EQ(n, 0) << zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fclose(entry);
+    }
+    zip_discard(archive);
+}
+
+TEST(TableWriter, ReadsTheSameAsTheStyledWritersWorkbook) {
+    const std::pair<const char*, Table> tables[] = {{"awkward texts", awkward_texts()},
+                                                    {"2,000 rows", two_thousand_rows()}};
+    for (const auto& [name, table] : tables) {
         SCOPED_TRACE(name);
         test::TempFolder dir;
-        book.save(dir / "shared.xlsx", Existing::replace, TextStorage::shared);
-        book.save(dir / "inline.xlsx", Existing::replace, TextStorage::inline_rows);
-        const json shared = test::read_back_with_openpyxl(dir / "shared.xlsx");
-        ASSERT_FALSE(shared[0]["cells"].empty());
-        EXPECT_EQ(test::read_back_with_openpyxl(dir / "inline.xlsx"), shared);
-        EXPECT_EQ(read_first_sheet(dir / "inline.xlsx").rows, read_first_sheet(dir / "shared.xlsx").rows);
+        write_table(table, dir / "plain.xlsx");
+        as_styled_workbook(table).save(dir / "styled.xlsx");
+        expect_sound_zip(dir / "plain.xlsx");
+
+        const json styled = test::read_back_with_openpyxl(dir / "styled.xlsx");
+        ASSERT_FALSE(styled[0]["cells"].empty());
+        EXPECT_EQ(test::read_back_with_openpyxl(dir / "plain.xlsx"), styled);
+        const Table ours = read_first_sheet(dir / "plain.xlsx");
+        const Table theirs = read_first_sheet(dir / "styled.xlsx");
+        EXPECT_EQ(ours.columns, theirs.columns);
+        EXPECT_EQ(ours.rows, theirs.rows);
+    }
+    test::TempFolder dir;
+    const Table table = two_thousand_rows();
+    write_table(table, dir / "plain.xlsx");
+    EXPECT_EQ(read_first_sheet(dir / "plain.xlsx").rows, table.rows);
+}
+
+std::string unpacked_part(const fs::path& file, const char* part_name) {
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    if (!archive) return {};
+    std::string text;
+    if (zip_file_t* entry = zip_fopen(archive, part_name, 0)) {
+        char buffer[65536];
+        for (zip_int64_t n; (n = zip_fread(entry, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        zip_fclose(entry);
+    }
+    zip_discard(archive);
+    return text;
+}
+
+// Spreadsheet programs drop blanks around a text unless the cell says to keep them;
+// the test readers keep them anyway, so the sheet itself is looked at.
+TEST(TableWriter, MarksTextsWithBlanksAroundToBeKeptAsWritten) {
+    test::TempFolder dir;
+    write_table({{" lead"}, {{"trail "}, {"\tx"}, {"x\n"}, {"  both  "}, {"in side"}}}, dir / "t.xlsx");
+    const std::string sheet = unpacked_part(dir / "t.xlsx", "xl/worksheets/sheet1.xml");
+    for (const char* text : {" lead", "trail ", "\tx", "x\n", "  both  "}) {
+        EXPECT_NE(sheet.find(std::string("<t xml:space=\"preserve\">") + text + "</t>"), std::string::npos) << text;
+    }
+    EXPECT_NE(sheet.find("<t>in side</t>"), std::string::npos);
+}
+
+TEST(TableWriter, KeepsATextWithANulCharacterWhole) {
+    test::TempFolder dir;
+    const Table table{{"Teks"}, {{std::string("a\0b", 3)}}};
+    write_table(table, dir / "t.xlsx");
+    EXPECT_EQ(read_first_sheet(dir / "t.xlsx").rows, table.rows);
+}
+
+struct FailingTable {
+    const char* what;
+    Table table;
+    const char* folder;  // where the file goes, inside the test's folder
+};
+
+std::string failure_text(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const WriteError& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+TEST(TableWriter, FailsWithTheStyledWritersTextsAndLeavesNothingBehind) {
+    const FailingTable cases[] = {
+        {"text longer than a cell holds", {{"A"}, {{"x"}, {std::string(32768, 'x')}}}, "."},
+        {"header longer than a cell holds", {{std::string(32768, 'x')}, {}}, "."},
+        {"more columns than a sheet holds", {{"A"}, {std::vector<std::string>(16385, "x")}}, "."},
+        {"folder that does not exist", {{"A"}, {{"x"}}}, "missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        const fs::path file = dir / c.folder / "t.xlsx";
+        const std::string plain = failure_text([&] { write_table(c.table, file); });
+        const std::string styled = failure_text([&] { as_styled_workbook(c.table).save(file); });
+        EXPECT_EQ(plain, styled);
+        EXPECT_NE(plain, "no failure");
+        EXPECT_EQ(entries_in(dir.path()), 0u);
     }
 }
 
