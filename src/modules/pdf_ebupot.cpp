@@ -79,9 +79,11 @@ bool open_period_dropdown(webdriver::Session& driver, webdriver::BrowserWait& wa
            script_click(driver, [&] { return driver.find(label); });
 }
 
+// By script: a native click lands on the body's centre, which can be an item of
+// the open list.
 void close_open_list(webdriver::Session& driver) {
     try {
-        driver.find(By::tag_name("body")).click();
+        driver.execute(kScriptClick, {driver.find(By::tag_name("body"))});
     } catch (const webdriver::SessionGoneError&) {
         throw;
     } catch (const std::exception&) {

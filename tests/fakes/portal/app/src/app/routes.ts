@@ -1,6 +1,7 @@
 import { Routes } from '@angular/router';
 
 import { CreditDetailPage } from './pages/credit/credit-detail-page';
+import { EbupotPage } from './pages/ebupot/ebupot-page';
 import { HomePage } from './pages/home/home-page';
 import { InputTaxPage } from './pages/input-tax/input-tax-page';
 import { LoginPage } from './pages/login/login-page';
@@ -31,6 +32,7 @@ export const routes: Routes = [
   { path: 'e-invoice-portal/id-ID/prepopulated-input-tax', component: PrepopInputTaxPage, title: 'Coretax - Pajak Masukan' },
   { path: 'e-invoice-portal/id-ID/prepopulated-special-input-tax', component: PrepopSpecialInputTaxPage,
     title: 'Coretax - Dokumen Lain' },
+  { path: 'withholding-slips-portal/id-ID/ebupotbpu/issued', component: EbupotPage, title: 'Coretax - eBupot Unifikasi' },
   // pages for the toolkit's own tests, built from the same components
   { path: 'fake/list', component: ToolkitListPage, title: 'Coretax - Daftar' },
   { path: 'fake/detail', component: ToolkitDetailPage, title: 'Coretax - Detail' },
