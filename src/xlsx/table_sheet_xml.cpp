@@ -28,15 +28,14 @@ void TableSheetXml::restart() {
 }
 
 std::size_t TableSheetXml::read(char* out, std::size_t size) {
-    while (pending_.size() - pending_start_ < size && append_next()) {
+    // what was handed out goes, so the buffer never holds more than a read and a row
+    pending_.erase(0, pending_start_);
+    pending_start_ = 0;
+    while (pending_.size() < size && append_next()) {
     }
-    const std::size_t n = std::min(size, pending_.size() - pending_start_);
-    std::memcpy(out, pending_.data() + pending_start_, n);
-    pending_start_ += n;
-    if (pending_start_ == pending_.size()) {
-        pending_.clear();
-        pending_start_ = 0;
-    }
+    const std::size_t n = std::min(size, pending_.size());
+    std::memcpy(out, pending_.data(), n);
+    pending_start_ = n;
     return n;
 }
 

@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <exception>
 #include <optional>
+#include <vector>
 
 #include "xlsx/write_error.h"
 

@@ -3,7 +3,6 @@
 // big ones streamed, deflated fast, all written out by close(). Internal to xlsx.
 
 #include <cstddef>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string_view>
