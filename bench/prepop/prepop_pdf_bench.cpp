@@ -20,7 +20,7 @@
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
-#include "services/base64.h"
+#include "settings/base64.h"
 #include "services/log.h"
 #include "temp_folder.h"
 #include "xlsx/table_writer.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
                                   {"prepop",
                                    {{"page_size", kRows},
                                     {"data", {{"2025", {{"Maret", rows}}}}},
-                                    {"exports", {{"Maret|1", services::base64_encode(workbook)}}}}}});
+                                    {"exports", {{"Maret|1", settings::base64_encode(workbook)}}}}}});
     auto s = config::settings();
     s.PORTAL_BASE_URL = portal.base_url();
     s.URL_LOGIN = portal.url("/identityproviderportal/Account/Login");

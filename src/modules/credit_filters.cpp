@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "portal/filters.h"
 #include "portal/value_entry.h"
-#include "services/month_selection.h"
+#include "dialogs/month_selection.h"
 
 namespace pellum::modules::credit_process {
 namespace {
@@ -55,7 +55,7 @@ std::string text_of(BrowserSession& driver, const std::string& xpath) { return d
 // The month names a filter's label shows.
 std::vector<std::string> months_shown(const std::string& label) {
     std::vector<std::string> shown;
-    for (const auto month : services::kNamaBulan)
+    for (const auto month : dialogs::kNamaBulan)
         if (label.find(month) != std::string::npos) shown.emplace_back(month);
     return shown;
 }

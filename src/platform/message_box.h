@@ -15,7 +15,7 @@ enum class BoxAnswer { yes, declined, unavailable };
 // included. Blocks only the calling thread; any thread may call it. A question
 // shows Yes and No, a notice one OK button. Flags of the Windows box:
 // platform/message_box_flags.h. On Linux the box is a Qt box run on the GUI
-// thread (services/system_message_box.cpp), the caller waiting for its answer.
+// thread (dialogs/system_message_box.cpp), the caller waiting for its answer.
 class MessageBox {
 public:
     virtual ~MessageBox() = default;

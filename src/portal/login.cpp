@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "services/confirmations.h"
+#include "dialogs/confirmations.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
 
@@ -61,7 +61,7 @@ void login_semi_otomatis(BrowserSession& driver, BrowserWait& /*wait*/) {
         }
         platform::pause_seconds(1);
     }
-    if (!services::konfirmasi_aplikasi(kProfileQuestion, "Konfirmasi Profil Coretax")) {
+    if (!dialogs::konfirmasi_aplikasi(kProfileQuestion, "Konfirmasi Profil Coretax")) {
         services::catat_log("Dibatalkan oleh Pengguna.", "STOP");
         throw UserCancelError();
     }

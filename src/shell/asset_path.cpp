@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/folders.h"
-#include "services/base64.h"
+#include "settings/base64.h"
 #include "services/program_files.h"
 
 namespace pellum::shell {
@@ -23,7 +23,7 @@ std::string get_image_data_uri(std::string_view filename) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return {};
-    return "data:image/png;base64," + services::base64_encode(bytes);
+    return "data:image/png;base64," + settings::base64_encode(bytes);
 }
 
 }  // namespace pellum::shell

@@ -8,7 +8,7 @@
 #include "platform/seam.h"
 #include "services/credit_templates.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "services/white_space.h"
 #include "shell/asset_path.h"
 #include "shell/credit_workbook_preview.h"
@@ -51,9 +51,9 @@ bool ends_with_xlsx(const std::string& path) {
 }  // namespace
 
 std::string PellumDesktopAPI::toggle_theme() {
-    const std::string next = services::baca_config_tema("Dark") == "Dark" ? "Light" : "Dark";
+    const std::string next = settings::baca_config_tema("Dark") == "Dark" ? "Light" : "Dark";
     try {
-        services::simpan_config_tema(next);
+        settings::simpan_config_tema(next);
     } catch (const std::exception&) {
         // Not stored: the page still shows the theme chosen, as when the write fails.
     }
@@ -147,7 +147,7 @@ Json PellumDesktopAPI::open_pdf_guide() {
 }
 
 Json PellumDesktopAPI::get_telegram_settings() {
-    const auto stored = services::baca_config_telegram();
+    const auto stored = settings::baca_config_telegram();
     return Json{{"token", stored.token}, {"chat_id", stored.chat_id}};
 }
 
@@ -173,7 +173,7 @@ Json PellumDesktopAPI::test_telegram(const std::optional<std::string>& token, co
 Json PellumDesktopAPI::save_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
     bool saved = false;
     try {
-        saved = services::simpan_config_telegram(trimmed(token), trimmed(chat_id));
+        saved = settings::simpan_config_telegram(trimmed(token), trimmed(chat_id));
     } catch (const std::exception&) {
     }
     if (!saved) return Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}};

@@ -6,7 +6,7 @@
 
 #include "config/settings.h"
 #include "modules/credit_sheet.h"
-#include "services/excel_cell.h"
+#include "dialogs/excel_cell.h"
 #include "xlsx/workbook_reader.h"
 
 namespace pellum::shell {
@@ -52,7 +52,7 @@ CreditWorkbookPreview preview_credit_table(xlsx::Table table) {
         row["no"] = i + 1;
         for (std::size_t c = 0; c < kPreviewColumns.size(); ++c)
             row[kPreviewColumns[c].key] =
-                present[c] ? services::bersihkan_sel_excel(sheet.cell(i, kPreviewColumns[c].column)) : std::string();
+                present[c] ? dialogs::bersihkan_sel_excel(sheet.cell(i, kPreviewColumns[c].column)) : std::string();
         if (!contains_tidak(row["aksi"].get<std::string>())) ++preview.total_kredit;
         preview.rows.push_back(std::move(row));
     }

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "services/log.h"
 #include "services/sleep_control.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "shell/asset_path.h"
 #include "shell/daemon_thread.h"
 #include "shell/shell_constants.h"
@@ -66,7 +66,7 @@ void PellumDesktopAPI::_push_log_to_ui(const std::string& formatted_msg, const s
 
 Json PellumDesktopAPI::init_app() {
     const auto& mode = config::settings().APPEARANCE_MODE;
-    auto theme = services::baca_config_tema(mode.empty() ? std::string("Dark") : mode);
+    auto theme = settings::baca_config_tema(mode.empty() ? std::string("Dark") : mode);
     if (theme == "System") theme = "Dark";
     // A page that starts again (however it was made to) gets no second set of workers.
     std::call_once(post_start_once_, [this] {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "telegram/telegram_api.h"
 
 namespace pellum::telegram {
@@ -15,7 +15,7 @@ constexpr net::Timeout kSendTimeout{10};
 
 void kirim_telegram(std::string_view pesan) {
     try {
-        const services::TelegramSettings s = services::baca_config_telegram();
+        const settings::TelegramSettings s = settings::baca_config_telegram();
         if (!s.configured()) return;
         // Best effort: the answer is never looked at and a failure is never told.
         std::thread([token = s.token, chat_id = s.chat_id, text = std::string(kHeader) + std::string(pesan)] {

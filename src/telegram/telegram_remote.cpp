@@ -15,7 +15,7 @@
 #include "platform/seam.h"
 #include "services/log.h"
 #include "services/sleep_control.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "services/white_space.h"
 #include "telegram/telegram_api.h"
 #include "telegram/telegram_command.h"
@@ -196,7 +196,7 @@ bool TelegramRemote::listening() const { return listening_->load(); }
 
 void TelegramRemote::start() {
     active_->store(true);
-    const services::TelegramSettings s = services::baca_config_telegram();
+    const settings::TelegramSettings s = settings::baca_config_telegram();
     if (!s.configured()) {
         services::catat_log("Remote Telegram NONAKTIF (Token belum diset).", "SYS");
         return;

@@ -1,10 +1,10 @@
-#include "services/confirm_dialog.h"
+#include "dialogs/confirm_dialog.h"
 
 #include <QLabel>
 
 #include "dialog_fixture.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using ConfirmDialog = test::DialogTest;
@@ -74,4 +74,4 @@ TEST_F(ConfirmDialog, Screenshots) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -17,10 +17,10 @@
 #include "qt_app.h"
 #include "recording_box.h"
 #include "scripted_answers.h"
-#include "services/confirmations.h"
+#include "dialogs/confirmations.h"
 #include "test_settings.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using platform::BoxAnswer;
@@ -298,4 +298,4 @@ TEST_F(Routing, AFailingWarningDialogFallsBackToTheWarningBoxSilently) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -1,8 +1,8 @@
-#include "services/credit_preview.h"
+#include "dialogs/credit_preview.h"
 
 #include <gtest/gtest.h>
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 CreditRow row_with_aksi(std::optional<std::string> aksi) {
@@ -53,4 +53,4 @@ TEST(CreditPreview, RowLineNumbersFromOneAndCleansEveryCell) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

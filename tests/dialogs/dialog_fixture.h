@@ -13,7 +13,7 @@
 
 #include "qt_app.h"
 #include "scripted_answers.h"
-#include "services/dialog_style.h"
+#include "dialogs/dialog_style.h"
 
 namespace pellum::test {
 
@@ -26,7 +26,7 @@ protected:
         parent_->show();
     }
     void TearDown() override {
-        services::set_dialog_appearance(std::nullopt);
+        dialogs::set_dialog_appearance(std::nullopt);
         EXPECT_EQ(script_.answers->unexpected, 0);
     }
 
@@ -34,8 +34,8 @@ protected:
     std::unique_ptr<QWidget> parent_;
 };
 
-inline const char* appearance_name(services::Appearance a) {
-    return a == services::Appearance::dark ? "dark" : "light";
+inline const char* appearance_name(dialogs::Appearance a) {
+    return a == dialogs::Appearance::dark ? "dark" : "light";
 }
 
 inline QSize screen() { return QGuiApplication::primaryScreen()->geometry().size(); }

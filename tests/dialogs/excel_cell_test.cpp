@@ -1,8 +1,8 @@
-#include "services/excel_cell.h"
+#include "dialogs/excel_cell.h"
 
 #include <gtest/gtest.h>
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 TEST(ExcelCell, NoneIsEmpty) { EXPECT_EQ(bersihkan_sel_excel(std::optional<std::string>()), ""); }
@@ -36,4 +36,4 @@ TEST(ExcelCell, Cases) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -1,4 +1,4 @@
-#include "services/month_dialog.h"
+#include "dialogs/month_dialog.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -7,7 +7,7 @@
 
 #include "dialog_fixture.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using MonthDialog = test::DialogTest;
@@ -125,4 +125,4 @@ TEST_F(MonthDialog, Screenshots) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

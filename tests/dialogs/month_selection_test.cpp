@@ -1,8 +1,8 @@
-#include "services/month_selection.h"
+#include "dialogs/month_selection.h"
 
 #include <gtest/gtest.h>
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -54,4 +54,4 @@ TEST(MonthSelection, GridPutsJanuaryToJuneLeftAndJulyToDecemberRight) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

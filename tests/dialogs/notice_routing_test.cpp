@@ -9,10 +9,10 @@
 
 #include "platform/seam.h"
 #include "recording_box.h"
-#include "services/confirmations.h"
+#include "dialogs/confirmations.h"
 #include "test_settings.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using platform::BoxAnswer;
@@ -122,4 +122,4 @@ TEST_F(NoDesktop, TheSystemBoxCannotShowWithoutADesktop) {
 TEST_F(NoDesktop, NoRootIsRegisteredAtStart) { EXPECT_EQ(get_active_app_root(), nullptr); }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

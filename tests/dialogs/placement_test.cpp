@@ -1,8 +1,8 @@
-#include "services/placement.h"
+#include "dialogs/placement.h"
 
 #include <gtest/gtest.h>
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 TEST(Placement, FloorDivisionRoundsTowardsTheLowerNumber) {
@@ -55,4 +55,4 @@ TEST(Placement, CentreOnParentKeptOnScreen) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

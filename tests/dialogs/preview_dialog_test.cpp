@@ -1,4 +1,4 @@
-#include "services/preview_dialog.h"
+#include "dialogs/preview_dialog.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "dialog_fixture.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using PreviewDialog = test::DialogTest;
@@ -113,4 +113,4 @@ TEST_F(PreviewDialog, Screenshots) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "platform/seam.h"
-#include "services/dialog_wait.h"
+#include "dialogs/dialog_wait.h"
 
 class QWidget;
 
 namespace pellum::test {
 
-class ScriptedAnswers final : public services::DialogObserver {
+class ScriptedAnswers final : public dialogs::DialogObserver {
 public:
     using Step = std::function<void(QWidget&)>;
 
@@ -47,7 +47,7 @@ public:
     std::shared_ptr<ScriptedAnswers> answers;
 
 private:
-    platform::Override<services::DialogObserver> override_;
+    platform::Override<dialogs::DialogObserver> override_;
 };
 
 // Clicks the push button of `window` that shows `text`; fails the test when there is none.

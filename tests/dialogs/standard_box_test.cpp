@@ -6,9 +6,9 @@
 
 #include "qt_app.h"
 #include "scripted_answers.h"
-#include "services/standard_boxes.h"
+#include "dialogs/standard_boxes.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using platform::BoxAnswer;
@@ -49,4 +49,4 @@ TEST(StandardBox, ButtonsSpeakIndonesianAndAnswerAsPressed) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -1,8 +1,8 @@
-#include "services/tax_year.h"
+#include "dialogs/tax_year.h"
 
 #include <gtest/gtest.h>
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 TEST(TaxYear, FourDigitsWithBlanksAroundAreAccepted) {
@@ -20,4 +20,4 @@ TEST(TaxYear, AnythingElseIsRefused) {
 TEST(TaxYear, ThisYearIsFourDigits) { EXPECT_TRUE(tahun_pajak_dari_isian(tahun_sekarang())); }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

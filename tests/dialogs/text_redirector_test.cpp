@@ -1,4 +1,4 @@
-#include "services/text_redirector.h"
+#include "dialogs/text_redirector.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "qt_app.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 TEST(TextRedirector, AppendsAtTheEndAndStaysReadOnly) {
@@ -51,4 +51,4 @@ TEST(TextRedirector, AGoneWidgetSwallowsTheText) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -1,10 +1,10 @@
-#include "services/warning_dialog.h"
+#include "dialogs/warning_dialog.h"
 
 #include <QLabel>
 
 #include "dialog_fixture.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using WarningDialog = test::DialogTest;
@@ -53,4 +53,4 @@ TEST_F(WarningDialog, Screenshots) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

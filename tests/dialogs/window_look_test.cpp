@@ -1,4 +1,4 @@
-#include "services/window_look.h"
+#include "dialogs/window_look.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "qt_app.h"
 #include "temp_folder.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 // Runs the test from another working folder and comes back.
@@ -94,4 +94,4 @@ TEST_F(WindowLook, CentreWindowUsesTheScreen) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -1,13 +1,13 @@
-#include "services/year_dialog.h"
+#include "dialogs/year_dialog.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "services/tax_year.h"
+#include "dialogs/tax_year.h"
 
-namespace pellum::services {
+namespace pellum::dialogs {
 namespace {
 
 using YearDialog = test::DialogTest;
@@ -106,4 +106,4 @@ TEST_F(YearDialog, Screenshots) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::dialogs

@@ -23,7 +23,7 @@
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 #include "xlsx/table_writer.h"
@@ -73,7 +73,7 @@ protected:
         s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
         config::install_settings(s);
         ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
-        ASSERT_TRUE(services::simpan_config_telegram(telegram_.token(), "4242"));
+        ASSERT_TRUE(settings::simpan_config_telegram(telegram_.token(), "4242"));
         portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             std::lock_guard lock(log_mutex_);

@@ -26,9 +26,9 @@
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
 #include "read_back.h"
-#include "services/base64.h"
+#include "settings/base64.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 #include "xlsx/table_writer.h"
@@ -97,7 +97,7 @@ protected:
         s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
         config::install_settings(s);
         ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
-        ASSERT_TRUE(services::simpan_config_telegram(telegram_.token(), "4242"));
+        ASSERT_TRUE(settings::simpan_config_telegram(telegram_.token(), "4242"));
         portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             std::lock_guard lock(log_mutex_);
@@ -112,7 +112,7 @@ protected:
         xlsx::Table table{{"NomorFaktur", "NamaPenjual"}, rows};
         const auto file = scratch_ / ("export_" + std::to_string(++exports_made_) + ".xlsx");
         xlsx::write_table(table, file);
-        return services::base64_encode(test::read_file(file));
+        return settings::base64_encode(test::read_file(file));
     }
 
     template <class Mission>

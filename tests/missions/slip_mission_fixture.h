@@ -27,7 +27,7 @@
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 
@@ -59,7 +59,7 @@ protected:
         config::install_settings(s);
         // The token's key lives in the user's configuration folder: keep it in the test's own.
         ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
-        ASSERT_TRUE(services::simpan_config_telegram(telegram_.token(), "4242"));
+        ASSERT_TRUE(settings::simpan_config_telegram(telegram_.token(), "4242"));
         portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             {

@@ -19,7 +19,7 @@
 #include "platform/seam.h"
 #include "read_back.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "slips.h"
 #include "test_settings.h"
 
@@ -65,7 +65,7 @@ protected:
         auto s = config::settings();
         s.TELEGRAM_API_BASE = bot_.base_url();
         config::install_settings(s);
-        ASSERT_TRUE(services::simpan_config_telegram(bot_.token(), "5550001"));
+        ASSERT_TRUE(settings::simpan_config_telegram(bot_.token(), "5550001"));
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 

@@ -1,4 +1,4 @@
-#include "services/secret_protection.h"
+#include "settings/secret_protection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 
 #include "doubles.h"
 #include "platform/seam.h"
-#include "services/base64.h"
+#include "settings/base64.h"
 #include "temp_folder.h"
 
-namespace pellum::services {
+namespace pellum::settings {
 namespace {
 
 using platform::MachineIdentity;
@@ -159,7 +159,7 @@ TEST_F(SecretProtection, SealingKeyDependsOnEveryPartOfTheSeed) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::settings
 
 namespace pellum::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,12 +21,12 @@
 #include "platform/file_lock.h"
 #include "platform/seam.h"
 #include "services/log.h"
-#include "services/base64.h"
-#include "services/secret_protection.h"
+#include "settings/base64.h"
+#include "settings/secret_protection.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 
-namespace pellum::services {
+namespace pellum::settings {
 namespace {
 
 using platform::Override;
@@ -65,12 +65,12 @@ protected:
         }
         return found;
     }
-    void TearDown() override { set_log_stream_callback(nullptr); }
+    void TearDown() override { services::set_log_stream_callback(nullptr); }
 
     test::TestSettings env;
     mutable std::mutex log_mutex;
     std::vector<std::pair<std::string, std::string>> log;
-    bool log_catcher = (set_log_stream_callback([this](const std::string& line, const std::string& level) {
+    bool log_catcher = (services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
                             std::lock_guard lock(log_mutex);
                             log.emplace_back(line, level);
                         }),
@@ -407,4 +407,4 @@ TEST_F(WithFakeProtection, ConcurrentWritersLoseNoMember) {
 }
 
 }  // namespace
-}  // namespace pellum::services
+}  // namespace pellum::settings

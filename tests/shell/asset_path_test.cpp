@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/folders.h"
-#include "services/base64.h"
+#include "settings/base64.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 
@@ -43,7 +43,7 @@ TEST_F(AssetPath, TheLogoBecomesAPngDataAddressOfTheWholeFile) {
     const auto uri = get_image_data_uri("logo.png");
     const std::string prefix = "data:image/png;base64,";
     ASSERT_EQ(uri.rfind(prefix, 0), 0u);
-    EXPECT_EQ(services::base64_decode(uri.substr(prefix.size())), bytes);
+    EXPECT_EQ(settings::base64_decode(uri.substr(prefix.size())), bytes);
 }
 
 TEST_F(AssetPath, AFolderNamedLikeTheLogoGivesNoLogo) {

@@ -9,7 +9,7 @@
 #include "platform/power.h"
 #include "recording_window.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 
 namespace pellum::shell {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(DesktopApi, InitAppAnswersTheThemeToShow) {
     make_bound();
     for (const auto& [stored, shown] : cases) {
         if (!stored.empty()) {
-            ASSERT_TRUE(services::simpan_config_tema(stored));
+            ASSERT_TRUE(settings::simpan_config_tema(stored));
         }
         const auto answer = api_->init_app();
         EXPECT_EQ(answer["theme"], shown) << "stored " << stored;

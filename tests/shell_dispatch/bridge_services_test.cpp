@@ -8,7 +8,7 @@
 #include "pdf/page_text.h"
 #include "platform/folders.h"
 #include "read_back.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "shell/support_chat_link.h"
 
 namespace pellum::test {
@@ -27,10 +27,10 @@ TEST_F(BridgeServices, ThemeToggleStoresAndAnswersTheNewTheme) {
         SCOPED_TRACE(c.stored.value_or("(nothing)"));
         std::filesystem::remove(shell.settings().APP_DATA_DIR / "user_settings.json");
         if (c.stored) {
-            ASSERT_TRUE(services::simpan_config_tema(*c.stored));
+            ASSERT_TRUE(settings::simpan_config_tema(*c.stored));
         }
         EXPECT_EQ(api().toggle_theme(), c.answer);
-        EXPECT_EQ(services::baca_config_tema("none"), c.answer);
+        EXPECT_EQ(settings::baca_config_tema("none"), c.answer);
     }
 }
 

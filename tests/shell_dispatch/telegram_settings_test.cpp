@@ -10,7 +10,7 @@
 #include "fake_bot_api.h"
 #include "net/proxy_resolver.h"
 #include "netrig/tinyproxy.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "telegram/telegram.h"
 #include "temp_folder.h"
 
@@ -165,7 +165,7 @@ TEST_F(TelegramSettingsTest, ATokenWhoseKeyIsLostShowsEmptyAndAsksOnceToBeEntere
     EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", ""}, {"chat_id", "5550001"}}));
     EXPECT_EQ(api().get_telegram_settings(), (Json{{"token", ""}, {"chat_id", "5550001"}}));
     int told = 0;
-    for (const auto& line : log_lines()) told += line.find(services::kTokenUnreadableLine) != std::string::npos;
+    for (const auto& line : log_lines()) told += line.find(settings::kTokenUnreadableLine) != std::string::npos;
     EXPECT_EQ(told, 1);
     if (before) {
         ::setenv("XDG_CONFIG_HOME", before->c_str(), 1);

@@ -4,7 +4,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 #include "telegram_fixture.h"
 
 namespace pellum::telegram {
@@ -236,7 +236,7 @@ TEST_F(Remote, ApiErrorsAndBrokenUpdatesAreLoggedWithTheTokenMasked) {
 
 TEST_F(Remote, AnUnreachableApiIsLoggedWithoutTheToken) {
     // A port where nothing listens stands for Telegram out of reach.
-    ASSERT_TRUE(services::simpan_config_telegram(api.token(), "5550001"));
+    ASSERT_TRUE(settings::simpan_config_telegram(api.token(), "5550001"));
     config::Settings s = config::settings();
     s.TELEGRAM_API_BASE = "http://127.0.0.1:1";
     config::install_settings(s);

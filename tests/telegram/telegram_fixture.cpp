@@ -6,7 +6,7 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "services/log.h"
-#include "services/user_settings.h"
+#include "settings/user_settings.h"
 
 namespace pellum::test {
 namespace {
@@ -110,7 +110,7 @@ TelegramTest::~TelegramTest() {
 }
 
 void TelegramTest::configure(const std::string& chat_id) {
-    ASSERT_TRUE(services::simpan_config_telegram(api.token(), chat_id));
+    ASSERT_TRUE(settings::simpan_config_telegram(api.token(), chat_id));
 }
 
 void TelegramTest::stop_listening(telegram::TelegramRemote& remote) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "read_back.h"
-#include "services/credit_template_dialogs.h"
+#include "dialogs/credit_template_dialogs.h"
 #include "services/credit_templates.h"
 #include "test_settings.h"
 #include "xlsx/table_writer.h"
@@ -13,6 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using dialogs::periksa_kolom;
+using dialogs::pilihan_template;
 
 const std::vector<std::string> kColumns = {"NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"};
 

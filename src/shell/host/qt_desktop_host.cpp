@@ -8,7 +8,7 @@
 
 #include "shell/host/page_scheme.h"
 #include "shell/host/qt_web_window.h"
-#include "services/dialog_texts.h"
+#include "dialogs/dialog_texts.h"
 #include "shell/engine_switches.h"
 #include "shell/fatal_startup.h"
 #include "shell/shell_constants.h"
@@ -66,7 +66,7 @@ int run_desktop_program(int argc, char** argv) {
     previous_handler = qInstallMessageHandler(toolkit_start_message);
     QApplication app(program_only, argv);
     qInstallMessageHandler(previous_handler);
-    services::use_indonesian_dialog_texts();
+    dialogs::use_indonesian_dialog_texts();
     QtDesktopHost host;
     return run_main_window(host, std::move(missions));
 }

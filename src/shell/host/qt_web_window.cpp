@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "services/dialog_texts.h"
-#include "services/gui_thread.h"
+#include "dialogs/dialog_texts.h"
+#include "dialogs/gui_thread.h"
 #include "shell/host/dialog_filter.h"
 
 namespace pellum::shell::host {
@@ -31,10 +31,10 @@ void QtWebWindow::evaluate_script(const std::string& js_code) {
 }
 
 std::vector<std::string> QtWebWindow::open_file_dialog(const std::vector<std::string>& filters) {
-    return services::run_on_gui_thread<std::vector<std::string>>([this, filter = dialog_filter(filters)] {
-        services::use_indonesian_dialog_texts();  // before the dialog exists: it reads them when made
+    return dialogs::run_on_gui_thread<std::vector<std::string>>([this, filter = dialog_filter(filters)] {
+        dialogs::use_indonesian_dialog_texts();  // before the dialog exists: it reads them when made
         QFileDialog dialog(&living_window());
-        services::label_in_indonesian(dialog, QStringLiteral("Buka"));
+        dialogs::label_in_indonesian(dialog, QStringLiteral("Buka"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(filter);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::vector<std::string>{};
@@ -44,11 +44,11 @@ std::vector<std::string> QtWebWindow::open_file_dialog(const std::vector<std::st
 
 std::optional<std::string> QtWebWindow::save_file_dialog(const std::string& proposed_name,
                                                          const std::vector<std::string>& filters) {
-    return services::run_on_gui_thread<std::optional<std::string>>(
+    return dialogs::run_on_gui_thread<std::optional<std::string>>(
         [this, proposed = QString::fromStdString(proposed_name), filter = dialog_filter(filters)] {
-            services::use_indonesian_dialog_texts();
+            dialogs::use_indonesian_dialog_texts();
             QFileDialog dialog(&living_window());
-            services::label_in_indonesian(dialog, QStringLiteral("Simpan"));
+            dialogs::label_in_indonesian(dialog, QStringLiteral("Simpan"));
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setNameFilter(filter);
             dialog.selectFile(proposed);
@@ -58,7 +58,7 @@ std::optional<std::string> QtWebWindow::save_file_dialog(const std::string& prop
 }
 
 void QtWebWindow::set_on_top(bool on_top) {
-    services::run_on_gui_thread<void>([this, on_top] {
+    dialogs::run_on_gui_thread<void>([this, on_top] {
         auto& window = living_window();
         // Changing a window flag hides the window; show it again as it was.
         window.setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
@@ -67,11 +67,11 @@ void QtWebWindow::set_on_top(bool on_top) {
 }
 
 void QtWebWindow::maximize() {
-    services::run_on_gui_thread<void>([this] { living_window().showMaximized(); });
+    dialogs::run_on_gui_thread<void>([this] { living_window().showMaximized(); });
 }
 
 void QtWebWindow::show() {
-    services::run_on_gui_thread<void>([this] {
+    dialogs::run_on_gui_thread<void>([this] {
         auto& window = living_window();
         window.show();
         window.raise();
