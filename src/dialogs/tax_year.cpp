@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/local_time.h"
+
 namespace pellum::dialogs {
 namespace {
 
@@ -22,12 +24,7 @@ std::optional<std::string> tahun_pajak_dari_isian(std::string_view entry) {
 
 std::string tahun_sekarang() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = platform::local_time(now);
     return std::to_string(local.tm_year + 1900);
 }
 

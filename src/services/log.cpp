@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "config/settings.h"
+#include "platform/local_time.h"
 
 namespace pellum::services {
 namespace {
@@ -79,8 +80,7 @@ std::string format_log_line(int hour, int minute, int second, std::string_view t
 void catat_log(std::string_view pesan, std::string_view tipe) {
     try {
         const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
+        const std::tm local = platform::local_time(now);
         const std::string line = format_log_line(local.tm_hour, local.tm_min, local.tm_sec, tipe, pesan);
         print_console(line);
 

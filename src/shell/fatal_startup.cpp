@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "config/settings.h"
+#include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/seam.h"
 #include "shell/shell_constants.h"
@@ -48,12 +49,7 @@ void describe(const std::exception_ptr& failure, std::string& lines) {
 
 std::string local_time_text() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = platform::local_time(now);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;

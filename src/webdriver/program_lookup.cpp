@@ -7,18 +7,11 @@
 #include <thread>
 
 #include "platform/processes.h"
+#include "platform/program_search.h"
 #include "platform/seam.h"
 
 namespace pellum::webdriver {
 namespace {
-
-#ifdef _WIN32
-constexpr char kPathSeparator = ';';
-constexpr std::string_view kProgramSuffix = ".exe";
-#else
-constexpr char kPathSeparator = ':';
-constexpr std::string_view kProgramSuffix = "";
-#endif
 
 bool is_executable_file(const std::filesystem::path& file) {
     std::error_code ec;
@@ -34,7 +27,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string program_file_name(std::string_view name) {
     std::string file(name);
-    if (!kProgramSuffix.empty() && !file.ends_with(kProgramSuffix)) file += kProgramSuffix;
+    const std::string_view suffix = platform::program_file_suffix();
+    if (!suffix.empty() && !file.ends_with(suffix)) file += suffix;
     return file;
 }
 
@@ -44,7 +38,7 @@ std::optional<std::filesystem::path> find_on_path(std::string_view name) {
     const std::string file = program_file_name(name);
     std::string_view folders(path);
     while (!folders.empty()) {
-        const auto end = folders.find(kPathSeparator);
+        const auto end = folders.find(platform::path_list_separator());
         const auto folder = folders.substr(0, end);
         if (!folder.empty()) {
             const auto candidate = std::filesystem::path(folder) / file;

@@ -1,0 +1,8 @@
+#include "platform/program_search.h"
+
+namespace pellum::platform {
+
+char path_list_separator() { return ';'; }
+std::string_view program_file_suffix() { return ".exe"; }
+
+}  // namespace pellum::platform
