@@ -20,8 +20,8 @@
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
-#include "settings/base64.h"
 #include "services/log.h"
+#include "settings/base64.h"
 #include "temp_folder.h"
 #include "xlsx/table_writer.h"
 

@@ -7,12 +7,12 @@
 #include <mutex>
 #include <string>
 
-#include "platform/seam.h"
 #include "dialogs/confirm_dialog.h"
 #include "dialogs/gui_thread.h"
-#include "services/log.h"
 #include "dialogs/standard_boxes.h"
 #include "dialogs/warning_dialog.h"
+#include "platform/seam.h"
+#include "services/log.h"
 
 namespace pellum::dialogs {
 namespace {

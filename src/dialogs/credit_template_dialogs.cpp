@@ -3,9 +3,9 @@
 #include <QFileDialog>
 #include <QString>
 
-#include "services/credit_templates.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/standard_boxes.h"
+#include "services/credit_templates.h"
 #include "xlsx/workbook_reader.h"
 
 namespace pellum::dialogs {

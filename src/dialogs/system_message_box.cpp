@@ -2,8 +2,8 @@
 // It lives here and not in platform/ because it needs Qt.
 #ifndef _WIN32
 
-#include "platform/message_box.h"
 #include "dialogs/standard_boxes.h"
+#include "platform/message_box.h"
 
 namespace pellum::platform {
 namespace {

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dialogs/month_selection.h"
 #include "modules/session_guard.h"
 #include "platform/clock.h"
 #include "portal/filters.h"
 #include "portal/value_entry.h"
-#include "dialogs/month_selection.h"
 
 namespace pellum::modules::credit_process {
 namespace {

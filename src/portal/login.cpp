@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "dialogs/confirmations.h"
+#include "platform/clock.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
 

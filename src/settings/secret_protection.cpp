@@ -1,10 +1,10 @@
 #include "settings/secret_protection.h"
 
 #include "platform/machine_identity.h"
-#include "platform/secret_protector.h"
 #include "platform/seam.h"
-#include "settings/base64.h"
+#include "platform/secret_protector.h"
 #include "services/white_space.h"
+#include "settings/base64.h"
 
 namespace pellum::settings {
 namespace {

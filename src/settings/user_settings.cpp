@@ -8,9 +8,9 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "services/log.h"
+#include "services/white_space.h"
 #include "settings/secret_protection.h"
 #include "settings/settings_file.h"
-#include "services/white_space.h"
 #include "text/json_writer.h"
 
 namespace pellum::settings {

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "platform/folders.h"
-#include "settings/base64.h"
 #include "services/program_files.h"
+#include "settings/base64.h"
 
 namespace pellum::shell {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "config/settings.h"
-#include "modules/credit_sheet.h"
 #include "dialogs/excel_cell.h"
+#include "modules/credit_sheet.h"
 #include "xlsx/workbook_reader.h"
 
 namespace pellum::shell {

@@ -15,11 +15,11 @@
 #include "platform/seam.h"
 #include "services/log.h"
 #include "services/sleep_control.h"
-#include "settings/user_settings.h"
 #include "services/white_space.h"
+#include "settings/user_settings.h"
+#include "telegram/markdown.h"
 #include "telegram/telegram_api.h"
 #include "telegram/telegram_command.h"
-#include "telegram/markdown.h"
 #include "text/outside_text.h"
 
 namespace pellum::telegram {

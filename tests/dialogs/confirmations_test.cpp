@@ -13,11 +13,11 @@
 #include <atomic>
 #include <thread>
 
+#include "dialogs/confirmations.h"
 #include "platform/seam.h"
 #include "qt_app.h"
 #include "recording_box.h"
 #include "scripted_answers.h"
-#include "dialogs/confirmations.h"
 #include "test_settings.h"
 
 namespace pellum::dialogs {

@@ -11,9 +11,9 @@
 
 #include <memory>
 
+#include "dialogs/dialog_style.h"
 #include "qt_app.h"
 #include "scripted_answers.h"
-#include "dialogs/dialog_style.h"
 
 namespace pellum::test {
 

@@ -7,9 +7,9 @@
 
 #include <stdexcept>
 
+#include "dialogs/confirmations.h"
 #include "platform/seam.h"
 #include "recording_box.h"
-#include "dialogs/confirmations.h"
 #include "test_settings.h"
 
 namespace pellum::dialogs {

@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/seam.h"
 #include "dialogs/dialog_wait.h"
+#include "platform/seam.h"
 
 class QWidget;
 

@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "dialogs/standard_boxes.h"
 #include "qt_app.h"
 #include "scripted_answers.h"
-#include "dialogs/standard_boxes.h"
 
 namespace pellum::dialogs {
 namespace {

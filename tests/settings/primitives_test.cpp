@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "services/white_space.h"
 #include "settings/base64.h"
 #include "settings/digest.h"
-#include "services/white_space.h"
 #include "text/json_writer.h"
 
 namespace pellum::settings {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "read_back.h"
 #include "dialogs/credit_template_dialogs.h"
+#include "read_back.h"
 #include "services/credit_templates.h"
 #include "test_settings.h"
 #include "xlsx/table_writer.h"

@@ -6,11 +6,11 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "shell/host/page_scheme.h"
-#include "shell/host/qt_web_window.h"
 #include "dialogs/dialog_texts.h"
 #include "shell/engine_switches.h"
 #include "shell/fatal_startup.h"
+#include "shell/host/page_scheme.h"
+#include "shell/host/qt_web_window.h"
 #include "shell/shell_constants.h"
 
 namespace pellum::shell::host {
