@@ -162,7 +162,8 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     reset_filters(driver, wait);
     const std::vector<ShownFilter> filters = {
         {"Masa", [&] { return portal::filter_menampilkan(driver, "//*[@id=\"filterIncomePeriodCodeEnd\"]", masa_str); }}};
-    const auto close_panel = [&] { guarded([&] { driver.find(By::tag_name("body")).click(); }); };
+    // By script: a native click lands on the body's centre, which can be an item of the open list.
+    const auto close_panel = [&] { guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); }); };
     if (!pilih_lalu_periksa(masa_str, [&] { return set_period_filter(driver, wait, masa_str); }, filters, close_panel))
         return false;
     refresh_table(driver, wait);

@@ -1,6 +1,7 @@
 import { Routes } from '@angular/router';
 
 import { CreditDetailPage } from './pages/credit/credit-detail-page';
+import { A1Page } from './pages/a1/a1-page';
 import { EbupotPage } from './pages/ebupot/ebupot-page';
 import { HomePage } from './pages/home/home-page';
 import { InputTaxPage } from './pages/input-tax/input-tax-page';
@@ -33,6 +34,7 @@ export const routes: Routes = [
   { path: 'e-invoice-portal/id-ID/prepopulated-special-input-tax', component: PrepopSpecialInputTaxPage,
     title: 'Coretax - Dokumen Lain' },
   { path: 'withholding-slips-portal/id-ID/ebupotbpu/issued', component: EbupotPage, title: 'Coretax - eBupot Unifikasi' },
+  { path: 'withholding-slips-portal/id-ID/ebupotbpa1/issued', component: A1Page, title: 'Coretax - Bukti Potong 1721-A1' },
   // pages for the toolkit's own tests, built from the same components
   { path: 'fake/list', component: ToolkitListPage, title: 'Coretax - Daftar' },
   { path: 'fake/detail', component: ToolkitDetailPage, title: 'Coretax - Detail' },

@@ -1,0 +1,115 @@
+import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
+import { NgFor, NgIf } from '@angular/common';
+import { FormsModule } from '@angular/forms';
+import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { ButtonModule } from 'primeng/button';
+import { DropdownModule } from 'primeng/dropdown';
+import { TableModule } from 'primeng/table';
+
+import { breakPageReading } from '../../shared/break-page-reading';
+import { EventLog } from '../../shared/event-log';
+import { LazyList } from '../../shared/lazy-list';
+import { keepNextEnabled } from '../../shared/next-never-disables';
+import { periodLabels } from '../../shared/period-labels';
+import { PortalState } from '../../shared/portal-state';
+import { rowsPerPageOptions } from '../../shared/rows-per-page';
+import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+
+const DEFAULTS = {
+  page_size: 10,
+  data: {} as Record<string, SlipRow[]>,  // "<Bulan> <tahun>" -> rows of 11 cells
+  periods: periodLabels([2024, 2025]),
+  trigger_hidden: false,
+  next_never_disables: false,
+  no_reset: false,
+  no_refresh: false,
+  break_reading_in: null as string | null,  // a period whose refresh breaks the page's scripts
+};
+
+// The issued 1721-A1 slips: filter reset, the income-period end dropdown with a
+// search box in its panel, and refresh, which loads the lazy table for the period
+// picked, on the page the table is on.
+@Component({
+  standalone: true,
+  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, TableModule],
+  template: `
+    <h2 id="page-title">Bukti Potong 1721-A1 - Telah Terbit</h2>
+    <div class="p-toolbar p-component page-toolbar" id="filters">
+      <button *ngIf="!cfg.no_reset" pButton type="button" icon="pi pi-filter-slash" (click)="reset()"></button>
+      <p-dropdown id="filterIncomePeriodCodeEnd" placeholder="Masa Penghasilan Akhir" appendTo="body" [filter]="true"
+                  [options]="periodOptions" optionLabel="label" optionValue="value" [styleClass]="cfg.trigger_hidden ? 'trigger-hidden' : ''"
+                  [(ngModel)]="period"></p-dropdown>
+      <button *ngIf="!cfg.no_refresh" pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
+    </div>
+    <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
+             [paginator]="true" [rows]="cfg.page_size" [rowsPerPageOptions]="pageSizes" paginatorDropdownAppendTo="body"
+             [totalRecords]="list.total" [(selection)]="selected" styleClass="p-datatable-gridlines">
+      <ng-template pTemplate="header">
+        <tr>
+          <th style="width: 3rem"><p-tableHeaderCheckbox></p-tableHeaderCheckbox></th>
+          <th *ngFor="let c of columns">{{ c }}</th><th>Aksi</th>
+        </tr>
+      </ng-template>
+      <ng-template pTemplate="body" let-row>
+        <tr [pSelectableRow]="row">
+          <td><p-tableCheckbox [value]="row"></p-tableCheckbox></td>
+          <td *ngFor="let cell of row.cells" class="cell-text">{{ cell }}</td>
+          <td>
+            <ng-container *ngIf="pdf.shown(row)">
+              <span *ngIf="row.icon_only" class="pi pi-file-pdf" (click)="pdf.start(row)"></span>
+              <button *ngIf="!row.icon_only" pButton type="button" icon="pi pi-file-pdf"
+                      class="p-button-rounded p-button-text" (click)="pdf.start(row)"></button>
+            </ng-container>
+          </td>
+        </tr>
+      </ng-template>
+      <ng-template pTemplate="emptymessage">
+        <tr><td [attr.colspan]="columns.length + 2">Tidak ada data</td></tr>
+      </ng-template>
+    </p-table>
+    <div class="page-room"></div>
+  `,
+})
+export class A1Page implements AfterViewInit, OnDestroy {
+  private state = inject(PortalState);
+  private log = inject(EventLog);
+  private host = inject(ElementRef<HTMLElement>);
+  private observer: MutationObserver | null = null;
+
+  cfg = this.state.section('a1', DEFAULTS);
+  columns = ['NPWP Pemotong', 'Masa Awal', 'Masa Akhir', 'Nomor Bukti Potong', 'Status', 'Jenis', 'Bruto', 'PPh',
+    'NIK', 'NPWP', 'Nama'];
+  pageSizes = rowsPerPageOptions(this.cfg.page_size);
+  // Objects, as a filtered dropdown needs: its search box matches their labels.
+  periodOptions = this.cfg.periods.map((p) => ({ label: p, value: p }));
+  period: string | null = null;
+  selected: SlipRow[] = [];
+  pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
+  private page = { first: 0, rows: this.cfg.page_size };
+  list = new LazyList<SlipRow>('a1', this.state, this.log, (f) => this.cfg.data[String(f['period'])] ?? []);
+
+  ngAfterViewInit(): void {
+    if (this.cfg.next_never_disables) this.observer = keepNextEnabled(this.host.nativeElement);
+  }
+
+  ngOnDestroy(): void {
+    this.observer?.disconnect();
+  }
+
+  reset(): void {
+    this.log.report('reset');
+    this.period = null;
+  }
+
+  refresh(): void {
+    this.log.report('refresh', { period: this.period });
+    this.pdf.reset();
+    this.list.load(this.page.first, this.page.rows, { period: this.period });
+    if (this.cfg.break_reading_in !== null && this.cfg.break_reading_in === this.period) breakPageReading(this.log);
+  }
+
+  onLazyLoad(event: LazyLoadEvent): void {
+    this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
+    this.list.load(this.page.first, this.page.rows, { period: this.period });
+  }
+}
