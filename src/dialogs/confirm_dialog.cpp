@@ -77,12 +77,8 @@ void NativeAppConfirmDialog::build(const QString& judul, const QString& pesan) {
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addStretch();
-    if (auto logo = get_app_logo_image(QSize(36, 36))) {
-        logo_label_ = new QLabel;
-        logo_label_->setPixmap(*logo);
-        logo_label_->setStyleSheet(QStringLiteral("background: transparent;"));
-        header->addWidget(logo_label_);
-    }
+    logo_label_ = make_logo_label(QSize(36, 36));
+    if (logo_label_) header->addWidget(logo_label_);
     header->addWidget(make_label(judul, roboto(16, true), colours::heading));
     header->addStretch();
     column->addLayout(header);

@@ -66,10 +66,8 @@ void MasaSelector::build() {
     auto* header = new QVBoxLayout;
     header->setContentsMargins(24, 16, 24, 8);
     header->setSpacing(0);
-    if (auto logo = get_app_logo_image(QSize(36, 36))) {
-        logo_label_ = new QLabel;
-        logo_label_->setPixmap(*logo);
-        logo_label_->setStyleSheet(QStringLiteral("background: transparent;"));
+    logo_label_ = make_logo_label(QSize(36, 36));
+    if (logo_label_) {
         header->addWidget(logo_label_, 0, Qt::AlignHCenter);
         header->addSpacing(4);
     }

@@ -70,12 +70,8 @@ void FakturPreviewDialog::build(const std::string& nama_file) {
     auto* band_row = new QHBoxLayout(band);
     band_row->setContentsMargins(15, 10, 15, 10);
     band_row->setSpacing(8);
-    if (auto logo = get_app_logo_image(QSize(34, 34))) {
-        logo_label_ = new QLabel;
-        logo_label_->setPixmap(*logo);
-        logo_label_->setStyleSheet(QStringLiteral("background: transparent;"));
-        band_row->addWidget(logo_label_, 0, Qt::AlignVCenter);
-    }
+    logo_label_ = make_logo_label(QSize(34, 34));
+    if (logo_label_) band_row->addWidget(logo_label_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 8, 0, 8);
     texts->setSpacing(2);

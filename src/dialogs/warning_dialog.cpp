@@ -61,12 +61,8 @@ void NativeWarningDialog::build(const QString& judul, const QString& pesan) {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addStretch();
-    if (auto logo = get_app_logo_image(QSize(32, 32))) {
-        logo_label_ = new QLabel;
-        logo_label_->setPixmap(*logo);
-        logo_label_->setStyleSheet(QStringLiteral("background: transparent;"));
-        header->addWidget(logo_label_);
-    }
+    logo_label_ = make_logo_label(QSize(32, 32));
+    if (logo_label_) header->addWidget(logo_label_);
     header->addWidget(make_label(QStringLiteral("⚠️ ") + judul, roboto(16, true), kWarningTitle));
     header->addStretch();
     column->addLayout(header);

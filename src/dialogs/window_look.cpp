@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -39,6 +40,15 @@ std::optional<QPixmap> get_app_logo_image(QSize size) {
     } catch (...) {
         return std::nullopt;
     }
+}
+
+QLabel* make_logo_label(QSize size) {
+    const auto logo = get_app_logo_image(size);
+    if (!logo) return nullptr;
+    auto* label = new QLabel;
+    label->setPixmap(*logo);
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
 }
 
 QSize screen_size(const QWidget* window) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace pellum::dialogs {
@@ -19,6 +20,10 @@ void terapkan_icon_jendela(QWidget* window);
 // The program logo (logo.png, then Logo.png, beside the program) at `size`, or
 // none when there is no such file or it cannot be read.
 std::optional<QPixmap> get_app_logo_image(QSize size = QSize(36, 36));
+
+// The logo at `size` as a label on a clear background, for a dialog's header;
+// null when there is no logo.
+QLabel* make_logo_label(QSize size);
 
 // Sizes `window` to width × height in the middle of the screen.
 void center_window(QWidget* window, int width, int height);

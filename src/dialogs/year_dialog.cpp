@@ -47,10 +47,8 @@ void InputTahunDialog::build() {
     column->setContentsMargins(0, 14, 0, 0);
     column->setSpacing(0);
 
-    if (auto logo = get_app_logo_image(QSize(34, 34))) {
-        logo_label_ = new QLabel;
-        logo_label_->setPixmap(*logo);
-        logo_label_->setStyleSheet(QStringLiteral("background: transparent;"));
+    logo_label_ = make_logo_label(QSize(34, 34));
+    if (logo_label_) {
         column->addWidget(logo_label_, 0, Qt::AlignHCenter);
         column->addSpacing(2);
     }
