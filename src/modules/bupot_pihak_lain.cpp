@@ -81,8 +81,10 @@ void click_either_way(webdriver::Session& driver, const webdriver::Element& elem
     }
 }
 
+// By script: a native click lands on the body's centre, which can be an item of
+// the open list.
 void close_open_panel(webdriver::Session& driver) {
-    guarded([&] { driver.find(By::tag_name("body")).click(); });
+    guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); });
 }
 
 // The type is chosen through the dropdown's own trigger: its host element does
