@@ -25,15 +25,24 @@ TEST_F(LoginTest, ASignInThatMovesOnIsSeenWithinASecondAndTheProfileConfirmed) {
     const auto start = Clock::now();
     std::optional<Clock::time_point> asked;
     boxes_->on_show = [&](const ScriptedBoxes::Shown&) { asked = Clock::now(); };
+    // The move is timed by the page's own report of it: the page starts its
+    // redirect only once it has loaded, which takes its own while.
+    std::optional<Clock::time_point> moved;
+    std::thread watch_move([&] {
+        if (portal_.wait_for_events("signed-in", 1, std::chrono::seconds(20))) moved = Clock::now();
+    });
 
     login_semi_otomatis(browser(), wait);
+    watch_move.join();
 
     ASSERT_TRUE(asked);
+    ASSERT_TRUE(moved);
     // The sign-in page itself never passed: the question came after the move,
     // within one poll of it, plus the 2 s pause.
-    const double seconds = std::chrono::duration<double>(*asked - start).count();
-    EXPECT_GT(seconds, 1.5 + 2.0);
-    EXPECT_LT(seconds, 1.5 + 1.0 + 2.0 + 0.5);
+    EXPECT_GT(std::chrono::duration<double>(*asked - start).count(), 1.5 + 2.0);
+    const double after_move = std::chrono::duration<double>(*asked - *moved).count();
+    EXPECT_GT(after_move, 2.0);
+    EXPECT_LT(after_move, 1.0 + 2.0 + 0.5);
     const auto boxes = boxes_->shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, platform::BoxKind::question);
