@@ -20,4 +20,7 @@ struct PathLimits {
 };
 PathLimits path_limits();
 
+// True where the file system takes two names that differ only in case for one.
+bool file_names_ignore_case();
+
 }  // namespace pellum::platform

@@ -41,11 +41,7 @@ bool ends_with_any_case(std::string_view s, std::string_view lower_tail) {
 
 // Partial names as the browser writes them, compared as the file system does.
 bool has_partial_suffix(const std::string& name, std::string_view suffix) {
-#ifdef _WIN32
-    return ends_with_any_case(name, suffix);
-#else
-    return ends_with(name, suffix);
-#endif
+    return platform::file_names_ignore_case() ? ends_with_any_case(name, suffix) : ends_with(name, suffix);
 }
 
 bool is_partial(const std::string& name) { return ends_with(name, ".crdownload") || ends_with(name, ".tmp"); }

@@ -30,4 +30,6 @@ PathLimits path_limits() {
     return {255, any, 4095, any};
 }
 
+bool file_names_ignore_case() { return false; }
+
 }  // namespace pellum::platform

@@ -21,4 +21,6 @@ PathLimits path_limits() {
     return {any, 255, any, MAX_PATH - 1};
 }
 
+bool file_names_ignore_case() { return true; }
+
 }  // namespace pellum::platform
