@@ -135,6 +135,44 @@ TEST_F(EbupotMission, ANextButtonThatNeverDisablesEndsThePeriod) {
     EXPECT_EQ(callbacks_, 1);
 }
 
+TEST_F(EbupotMission, AStalePartialDownloadDoesNotTakeTheNamesOfTheRowsAfterIt) {
+    // A partial file from an earlier, broken run is in the folder before this one starts.
+    test::write_file(output_.path() / "srv-0.pdf.crdownload", "half");
+    portal_.set_state({{"ebupot",
+                        {{"data",
+                          {{"Maret 2025",
+                            {slip("0001", "PT Satu", "srv-1.pdf"), slip("0002", "PT Dua", "srv-2.pdf"),
+                             slip("0003", "PT Tiga", "srv-3.pdf")}}}}}}});
+    run({"Maret"});
+
+    EXPECT_EQ(files_in_output(".pdf"),
+              (std::vector<std::string>{"Maret 2025 - 0001 - PT Satu.pdf", "Maret 2025 - 0002 - PT Dua.pdf",
+                                        "Maret 2025 - 0003 - PT Tiga.pdf"}));
+    EXPECT_TRUE(lines_at("WARN").empty());
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 3");
+}
+
+TEST_F(EbupotMission, AMonthLongerThanAPageAfterAPeriodChangeIsReadFromItsFirstPage) {
+    // The table keeps its page when the period changes: April opens on its second page
+    // unless the mission goes back to the first.
+    portal_.set_state({{"ebupot",
+                        {{"page_size", 2},
+                         {"data",
+                          {{"Maret 2025", {slip("0001", "PT A", "srv-1.pdf"), slip("0002", "PT B", "srv-2.pdf"),
+                                           slip("0003", "PT C", "srv-3.pdf")}},
+                           {"April 2025", {slip("0004", "PT D", "srv-4.pdf"), slip("0005", "PT E", "srv-5.pdf"),
+                                           slip("0006", "PT F", "srv-6.pdf")}}}}}}});
+    run({"Maret", "April"});
+
+    auto served = served_downloads();
+    std::sort(served.begin(), served.end());
+    EXPECT_EQ(served, (std::vector<std::string>{"srv-1.pdf", "srv-2.pdf", "srv-3.pdf", "srv-4.pdf", "srv-5.pdf",
+                                                "srv-6.pdf"}));
+    EXPECT_EQ(files_in_output(".pdf").size(), 6u);
+    EXPECT_GE(position_of("--- Halaman 2 (April 2025) ---"), 0);
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 6");
+}
+
 TEST_F(EbupotMission, ARefusedProfileStopsWithoutRecap) {
     portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf")}}}}}}});
     run({"Maret"}, platform::BoxAnswer::declined);
