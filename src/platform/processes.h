@@ -29,4 +29,7 @@ public:
     static std::shared_ptr<Processes> system();
 };
 
+// True when this program runs as the system's all-powerful user (root); never on Windows.
+bool runs_as_superuser();
+
 }  // namespace pellum::platform

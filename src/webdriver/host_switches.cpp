@@ -1,15 +1,11 @@
 #include "webdriver/host_switches.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "platform/processes.h"
 
 namespace pellum::webdriver {
 
 std::vector<std::string> host_switches() {
-#ifndef _WIN32
-    if (::geteuid() == 0) return {"--no-sandbox"};
-#endif
+    if (platform::runs_as_superuser()) return {"--no-sandbox"};
     return {};
 }
 

@@ -102,4 +102,6 @@ private:
 
 std::shared_ptr<Processes> Processes::system() { return std::make_shared<PosixProcesses>(); }
 
+bool runs_as_superuser() { return ::geteuid() == 0; }
+
 }  // namespace pellum::platform

@@ -166,4 +166,6 @@ private:
 
 std::shared_ptr<Processes> Processes::system() { return std::make_shared<WindowsProcesses>(); }
 
+bool runs_as_superuser() { return false; }
+
 }  // namespace pellum::platform
