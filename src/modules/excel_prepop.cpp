@@ -17,6 +17,7 @@
 #include "portal/export_capture.h"
 #include "portal/export_merge.h"
 #include "portal/filter_reading.h"
+#include "portal/filter_state.h"
 #include "portal/filters.h"
 #include "portal/login.h"
 #include "portal/navigation.h"

@@ -47,17 +47,6 @@ std::string teks_filter_terpilih(BrowserSession& driver, std::string_view elemen
     }
 }
 
-std::string nilai_input(BrowserSession& driver, std::string_view xpath) {
-    try {
-        const auto inputs = driver.find_all(By::xpath(std::string(xpath)));
-        if (inputs.empty()) return "";
-        const auto value = driver.execute("return arguments[0].value;", {inputs.front()});
-        return value.is_string() ? value.get<std::string>() : "";
-    } catch (const std::exception&) {
-        return "";
-    }
-}
-
 bool tutup_panel_overlay(BrowserSession& driver) {
     if (open_panels(driver) == 0) return true;
     try {

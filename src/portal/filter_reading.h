@@ -15,9 +15,6 @@ namespace pellum::portal {
 // when there is no such filter.
 std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id);
 
-// The current value of the input at `xpath`; empty when there is none.
-std::string nilai_input(BrowserSession& driver, std::string_view xpath);
-
 // Waits until an opened dropdown or multi-choice panel is shown and done with its
 // opening animation: a choice clicked while it still opens leaves the panel on the
 // page after the component has taken it for closed.
