@@ -47,17 +47,6 @@ json invoice(const std::string& number, const std::string& period, const std::st
     return {{"number", number}, {"seller", "PT Penjual " + number}, {"period", period}, {"year", year}};
 }
 
-// The fake portal's pages, with the two crediting paths left to the application's pages.
-std::filesystem::path crediting_pages(const std::filesystem::path& folder) {
-    std::filesystem::copy(fakes::FakePortal::default_pages_folder(), folder,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    auto routes = json::parse(test::read_file(folder / "routes.json"));
-    routes.erase("/e-invoice-portal/id-ID/input-tax");
-    routes.erase("/e-invoice-portal/id-ID/special-input-tax");
-    test::write_file(folder / "routes.json", routes.dump(2));
-    return folder;
-}
-
 class CreditMission : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,8 +144,7 @@ protected:
     test::TestSettings settings_;
     test::TempFolder output_;
     test::TempFolder profile_;
-    test::TempFolder pages_;
-    fakes::FakePortal portal_{json::object(), crediting_pages(pages_.path() / "pages")};
+    fakes::FakePortal portal_;
     test::FakeBotApi telegram_;
     platform::Override<platform::Clock> clock_{std::make_shared<platform::ScaledClock>(0.2)};
     std::shared_ptr<AnsweringBox> box_;

@@ -52,13 +52,13 @@ TEST(FakePortal, AHandWrittenPageKeepsItsPathAndATestCanRouteAnother) {
 
 TEST(FakePortal, StateTakesMergePatchesFromTestsAndPages) {
     FakePortal portal;
-    portal.set_state({{"table", {{"loading_ms", 600}}}});
+    portal.set_state({{"popup", {{"header", "Hapus"}}}});
     httplib::Client client("127.0.0.1", portal.port());
-    client.Post("/__fake/state", R"({"table":{"no_data_text":"No records"},"links":null})", "application/json");
+    client.Post("/__fake/state", R"({"popup":{"message":"Hapus data?"},"links":null})", "application/json");
     const auto state = portal.state();
-    EXPECT_EQ(state["table"]["loading_ms"], 600);
-    EXPECT_EQ(state["table"]["no_data_text"], "No records");
-    EXPECT_EQ(state["table"]["page_size"], 10);  // defaults stay
+    EXPECT_EQ(state["popup"]["header"], "Hapus");
+    EXPECT_EQ(state["popup"]["message"], "Hapus data?");
+    EXPECT_EQ(state["popup"]["notice"]["message"], "Berhasil disimpan");  // defaults stay
     EXPECT_FALSE(state.contains("links"));
 }
 

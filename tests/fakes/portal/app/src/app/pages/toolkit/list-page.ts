@@ -12,7 +12,7 @@ import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
 
 const DEFAULTS = {
-  columns: [] as string[],
+  columns: ['Nomor Faktur', 'Tanggal', 'NPWP Penjual', 'Nama Penjual', 'Status'],
   rows: [] as string[][],
   page_size: 10,
   overlay_stays: false,          // the list request never answers
