@@ -13,7 +13,7 @@
 #include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/seam.h"
-#include "shell/shell_constants.h"
+#include "shell/common/shell_constants.h"
 
 namespace pellum::shell {
 namespace {

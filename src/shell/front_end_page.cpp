@@ -1,7 +1,7 @@
 #include "shell/front_end_page.h"
 
-#include "shell/asset_path.h"
-#include "shell/shell_constants.h"
+#include "shell/common/asset_path.h"
+#include "shell/common/shell_constants.h"
 #include "web_ui/front_end_document.h"
 
 namespace pellum::shell {

@@ -5,31 +5,15 @@
 #include "services/log.h"
 #include "services/sleep_control.h"
 #include "settings/user_settings.h"
-#include "shell/asset_path.h"
-#include "shell/daemon_thread.h"
-#include "shell/shell_constants.h"
+#include "shell/common/asset_path.h"
+#include "shell/common/daemon_thread.h"
+#include "shell/common/shell_constants.h"
+#include "shell/updates/background_workers.h"
 
 namespace pellum::shell {
 
-std::string ascii_json(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
-
-std::string push_script(const std::string& callback, const std::vector<Json>& arguments) {
-    std::string args;
-    for (const auto& argument : arguments) {
-        if (!args.empty()) args += ", ";
-        args += ascii_json(argument);
-    }
-    return "if (window." + callback + ") window." + callback + "(" + args + ");";
-}
-
-Json initial_update_info() {
-    return Json{{"available", false},       {"current_version", VERSION()}, {"latest_version", VERSION()},
-                {"min_required_version", ""}, {"mandatory", false},         {"download_url", ""},
-                {"release_date", ""},         {"release_notes", ""}};
-}
-
 PellumDesktopAPI::PellumDesktopAPI(MissionEntries missions)
-    : update_info(initial_update_info()), missions_(std::move(missions)) {}
+    : dispatch_(*this, std::move(missions)), services_(*this, dispatch_), updates_(*this) {}
 
 PellumDesktopAPI::~PellumDesktopAPI() = default;
 
@@ -44,20 +28,10 @@ std::shared_ptr<PellumDesktopAPI> PellumDesktopAPI::create(MissionEntries missio
 }
 
 void PellumDesktopAPI::start_own_daemon(void (PellumDesktopAPI::*method)()) {
-    start_daemon([self = shared_from_this(), method] { ((*self).*method)(); });
+    run_in_background([this, method] { (this->*method)(); });
 }
 
 void PellumDesktopAPI::bind_window(std::shared_ptr<WebWindow> window) { _window.set(std::move(window)); }
-
-void PellumDesktopAPI::_eval_js(const std::string& js_code) {
-    if (!_window.get() || !app_alive) return;
-    try {
-        std::lock_guard lock(_eval_lock);
-        const auto window = _window.get();
-        if (window && app_alive) window->evaluate_script(js_code);
-    } catch (...) {
-    }
-}
 
 void PellumDesktopAPI::_push_log_to_ui(const std::string& formatted_msg, const std::string& level) {
     if (!_window.get() || !app_alive) return;
@@ -102,20 +76,63 @@ void PellumDesktopAPI::_on_post_start_setup() {
                         "INIT");
     if (!telegram_remote.get()) {
         auto remote = std::make_shared<telegram::TelegramRemote>([weak = weak_from_this()] {
-            if (auto self = weak.lock()) self->force_shutdown();
+            if (weak.lock()) shell::force_shutdown();
         });
         telegram_remote.set(remote);
         remote->start();
     }
     const auto info = update_info.get();
     if (info.is_object() && info.value("available", false)) {
-        start_daemon([self = shared_from_this()] {
+        run_in_background([this] {
             platform::pause_seconds(0.6);
-            const auto current = self->update_info.get();
-            if (self->app_alive && current.is_object() && current.value("available", false))
-                self->_eval_js(push_script("onUpdateAvailable", {current}));
+            const auto current = update_info.get();
+            if (app_alive && current.is_object() && current.value("available", false))
+                _eval_js(push_script("onUpdateAvailable", {current}));
         });
     }
+}
+
+// --- forwarded to the parts ---
+
+Json PellumDesktopAPI::get_dashboard_state() { return dispatch_.get_dashboard_state(); }
+void PellumDesktopAPI::sync_ui_state() { dispatch_.sync_ui_state(); }
+Json PellumDesktopAPI::prepare_mission(const std::string& menu_code) { return dispatch_.prepare_mission(menu_code); }
+Json PellumDesktopAPI::execute_period_mission(const std::string& menu_code, const std::string& thn,
+                                              const std::vector<std::string>& selected_months, bool download_pdf) {
+    return dispatch_.execute_period_mission(menu_code, thn, selected_months, download_pdf);
+}
+Json PellumDesktopAPI::execute_credit_mission(const std::string& menu_code) {
+    return dispatch_.execute_credit_mission(menu_code);
+}
+void PellumDesktopAPI::enable_ui() { dispatch_.enable_ui(); }
+void PellumDesktopAPI::force_shutdown() { shell::force_shutdown(); }
+
+std::string PellumDesktopAPI::toggle_theme() { return services_.toggle_theme(); }
+Json PellumDesktopAPI::pick_excel_file(const std::string& kind) { return services_.pick_excel_file(kind); }
+Json PellumDesktopAPI::download_template(const std::string& kind) { return services_.download_template(kind); }
+Json PellumDesktopAPI::open_output_folder() { return services_.open_output_folder(); }
+Json PellumDesktopAPI::open_whatsapp() { return services_.open_whatsapp(); }
+Json PellumDesktopAPI::open_pdf_guide() { return services_.open_pdf_guide(); }
+Json PellumDesktopAPI::get_telegram_settings() { return services_.get_telegram_settings(); }
+Json PellumDesktopAPI::test_telegram(const std::optional<std::string>& token,
+                                     const std::optional<std::string>& chat_id) {
+    return services_.test_telegram(token, chat_id);
+}
+Json PellumDesktopAPI::save_telegram(const std::optional<std::string>& token,
+                                     const std::optional<std::string>& chat_id) {
+    return services_.save_telegram(token, chat_id);
+}
+
+void PellumDesktopAPI::_bg_inet_checker() { run_inet_checker(*this); }
+void PellumDesktopAPI::_bg_periodic_tick() { run_periodic_tick(*this, updates_); }
+void PellumDesktopAPI::_bg_version_checker() { run_version_checker(updates_); }
+
+Json PellumDesktopAPI::check_for_update(bool manual) { return updates_.check_for_update(manual); }
+Json PellumDesktopAPI::open_update_url(const std::string& custom_url) { return updates_.open_update_url(custom_url); }
+Json PellumDesktopAPI::start_auto_update() { return updates_.start_auto_update(); }
+void PellumDesktopAPI::_emit_update_progress(const Json& payload) { updates_.emit_update_progress(payload); }
+void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url, const std::string& latest_ver) {
+    updates_.download_and_install_update(dl_url, latest_ver);
 }
 
 }  // namespace pellum::shell

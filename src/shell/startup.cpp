@@ -6,9 +6,9 @@
 #include "platform/seam.h"
 #include "platform/taskbar.h"
 #include "services/sleep_control.h"
+#include "shell/common/shell_constants.h"
 #include "shell/fatal_startup.h"
 #include "shell/front_end_page.h"
-#include "shell/shell_constants.h"
 #include "web_ui/front_end_document.h"
 #include "webdriver/driver_process.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/mission_entries.h"
+#include "shell/common/web_window.h"
+#include "shell/dispatch/mission_entries.h"
 #include "shell/pellum_desktop_api.h"
-#include "shell/web_window.h"
 
 namespace pellum::shell {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/common/shell_constants.h"
 #include "shell/front_end_page.h"
-#include "shell/shell_constants.h"
 #include "test_settings.h"
 #include "web_ui/front_end_document.h"
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "shell/bridge_methods.h"
-#include "shell/daemon_thread.h"
+#include "shell/common/daemon_thread.h"
 
 namespace pellum::shell::host {
 namespace {

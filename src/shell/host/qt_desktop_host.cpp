@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 #include "dialogs/dialog_texts.h"
+#include "shell/common/shell_constants.h"
 #include "shell/engine_switches.h"
 #include "shell/fatal_startup.h"
 #include "shell/host/page_scheme.h"
 #include "shell/host/qt_web_window.h"
-#include "shell/shell_constants.h"
 
 namespace pellum::shell::host {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QPointer>
 
+#include "shell/common/web_window.h"
 #include "shell/host/main_window.h"
-#include "shell/web_window.h"
 
 namespace pellum::shell::host {
 

@@ -9,7 +9,7 @@
 #include "platform/folders.h"
 #include "read_back.h"
 #include "settings/user_settings.h"
-#include "shell/support_chat_link.h"
+#include "shell/dispatch/support_chat_link.h"
 
 namespace pellum::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "dispatch_fixture.h"
-#include "shell/shell_constants.h"
+#include "shell/common/shell_constants.h"
 
 namespace pellum::test {
 namespace {

@@ -1,6 +1,6 @@
 // A failed Telegram request never shows the bot token, whole or in part.
 
-#include "shell/telegram_failure_text.h"
+#include "shell/dispatch/telegram_failure_text.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/web_window.h"
+#include "shell/common/web_window.h"
 
 namespace pellum::test {
 

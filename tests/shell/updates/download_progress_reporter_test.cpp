@@ -1,6 +1,6 @@
 // Progress records of the installer download: throttled on the program's clock,
 // the completing one always, percent capped below 100, numbers rounded.
-#include "shell/download_progress_reporter.h"
+#include "shell/updates/download_progress_reporter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "shell/installer_file.h"
+#include "shell/updates/installer_file.h"
 #include "update_fixture.h"
 
 namespace pellum::shell::testing {

@@ -1,5 +1,5 @@
 // Installer names and the checks a downloaded file must pass before it is run.
-#include "shell/installer_file.h"
+#include "shell/updates/installer_file.h"
 
 #include <gtest/gtest.h>
 

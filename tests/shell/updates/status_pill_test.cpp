@@ -1,5 +1,5 @@
 // The header pill for each probe outcome, at the latency borders.
-#include "shell/status_pill.h"
+#include "shell/updates/status_pill.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of the installer download.
 #include <gtest/gtest.h>
 
-#include "shell/shell_constants.h"
+#include "shell/common/shell_constants.h"
 #include "update_fixture.h"
 
 namespace pellum::shell::testing {

@@ -1,8 +1,9 @@
+#include "shell/updates/background_workers.h"
+
 #include "net/connectivity_probe.h"
 #include "net/service_endpoints.h"
 #include "platform/clock.h"
-#include "shell/pellum_desktop_api.h"
-#include "shell/status_pill.h"
+#include "shell/updates/status_pill.h"
 
 namespace pellum::shell {
 namespace {
@@ -14,37 +15,37 @@ constexpr double kFirstUpdateCheckSeconds = 2.2;
 
 }  // namespace
 
-void PellumDesktopAPI::_bg_inet_checker() {
-    while (app_alive) {
+void run_inet_checker(BridgeState& bridge) {
+    while (bridge.app_alive) {
         // A failed cycle keeps the pill's last text and says nothing.
         try {
             const auto probe = net::check_dravo_cloud_latency(net::service_endpoints().SERVICE_HEALTH_URL);
-            _eval_js(push_script("onPingUpdate", {status_pill(probe)}));
-            if (is_mission_running) sync_ui_state();
+            bridge._eval_js(push_script("onPingUpdate", {status_pill(probe)}));
+            if (bridge.is_mission_running) bridge.sync_ui_state();
         } catch (...) {
         }
         platform::pause_seconds(kPingCycleSeconds);
     }
 }
 
-void PellumDesktopAPI::_bg_periodic_tick() {
+void run_periodic_tick(BridgeState& bridge, UpdateFlow& updates) {
     int tick_count = 0;
-    while (app_alive) {
+    while (bridge.app_alive) {
         platform::pause_seconds(kTickSeconds);
         ++tick_count;
         try {
-            if (tick_count % kTicksPerUpdateCheck == 0 && !is_mission_running && !is_updating)
-                check_for_update(false);
-            sync_ui_state();
+            if (tick_count % kTicksPerUpdateCheck == 0 && !bridge.is_mission_running && !bridge.is_updating)
+                updates.check_for_update(false);
+            bridge.sync_ui_state();
         } catch (...) {
         }
     }
 }
 
-void PellumDesktopAPI::_bg_version_checker() {
+void run_version_checker(UpdateFlow& updates) {
     platform::pause_seconds(kFirstUpdateCheckSeconds);
     try {
-        check_for_update(false);
+        updates.check_for_update(false);
     } catch (...) {
     }
 }

@@ -1,3 +1,5 @@
+#include "shell/dispatch/dashboard_dispatch.h"
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +10,9 @@
 #include "platform/seam.h"
 #include "services/log.h"
 #include "services/sleep_control.h"
-#include "shell/credit_workbook_preview.h"
-#include "shell/daemon_thread.h"
-#include "shell/pellum_desktop_api.h"
-#include "shell/shell_constants.h"
+#include "shell/common/daemon_thread.h"
+#include "shell/common/shell_constants.h"
+#include "shell/dispatch/credit_workbook_preview.h"
 
 namespace pellum::shell {
 namespace {
@@ -56,25 +57,25 @@ bool workbook_exists(const std::optional<std::string>& path) {
 
 }  // namespace
 
-Json PellumDesktopAPI::get_dashboard_state() {
-    const Json info = update_info.get();
-    return Json{{"file_faktur_name", file_name_of(file_faktur.get())},
-                {"file_dok_name", file_name_of(file_dok.get())},
-                {"is_running", is_mission_running.load()},
+Json DashboardDispatch::get_dashboard_state() const {
+    const Json info = bridge_.update_info.get();
+    return Json{{"file_faktur_name", file_name_of(bridge_.file_faktur.get())},
+                {"file_dok_name", file_name_of(bridge_.file_dok.get())},
+                {"is_running", bridge_.is_mission_running.load()},
                 {"progress_text", config::progress_text()},
                 {"app_version", VERSION()},
                 {"update_info", info.is_object() ? info : Json::object()}};
 }
 
-void PellumDesktopAPI::sync_ui_state() { _eval_js(push_script("onStateSync", {get_dashboard_state()})); }
+void DashboardDispatch::sync_ui_state() { bridge_._eval_js(push_script("onStateSync", {get_dashboard_state()})); }
 
-Json PellumDesktopAPI::prepare_mission(const std::string& menu_code) {
-    const Json info = update_info.get();
+Json DashboardDispatch::prepare_mission(const std::string& menu_code) {
+    const Json info = bridge_.update_info.get();
     if (is_mandatory_update(info)) {
         const auto latest = info.contains("latest_version") && info["latest_version"].is_string()
                                 ? info["latest_version"].get<std::string>()
                                 : std::string();
-        _eval_js(push_script("onUpdateAvailable", {info}));
+        bridge_._eval_js(push_script("onUpdateAvailable", {info}));
         return Json{{"allowed", false},
                     {"update_required", true},
                     {"title", "⚠️ Pembaruan Aplikasi Wajib"},
@@ -87,7 +88,7 @@ Json PellumDesktopAPI::prepare_mission(const std::string& menu_code) {
         return Json{{"allowed", true}, {"mode", "period"}, {"state", get_dashboard_state()}};
 
     const bool is_faktur = contains(menu_code, "FAKTUR");
-    const auto file_path = is_faktur ? file_faktur.get() : file_dok.get();
+    const auto file_path = is_faktur ? bridge_.file_faktur.get() : bridge_.file_dok.get();
     if (!workbook_exists(file_path)) return workbook_refusal(is_faktur);
 
     CreditWorkbookPreview preview;
@@ -109,16 +110,16 @@ Json PellumDesktopAPI::prepare_mission(const std::string& menu_code) {
                 {"state", get_dashboard_state()}};
 }
 
-Json PellumDesktopAPI::execute_period_mission(const std::string& menu_code, const std::string& thn,
-                                              const std::vector<std::string>& selected_months, bool download_pdf) {
+Json DashboardDispatch::execute_period_mission(const std::string& menu_code, const std::string& thn,
+                                               const std::vector<std::string>& selected_months, bool download_pdf) {
     bool idle = false;
-    if (!is_mission_running.compare_exchange_strong(idle, true))
+    if (!bridge_.is_mission_running.compare_exchange_strong(idle, true))
         return Json{{"started", false}, {"state", get_dashboard_state()}};
     config::set_progress_text("Menyiapkan misi: " + menu_code + "...");
     sync_ui_state();
 
-    auto self = shared_from_this();
-    const CallbackFinish finish = [self] { self->enable_ui(); };
+    // The mission's call back keeps the bridge object, and with it this dispatch, alive.
+    const CallbackFinish finish = [keep = bridge_.shared_from_this(), this] { enable_ui(); };
     std::function<void()> worker;
     if (contains(menu_code, "DOWNLOAD PREPOP")) {
         if (contains(menu_code, "FAKTUR"))
@@ -146,30 +147,29 @@ Json PellumDesktopAPI::execute_period_mission(const std::string& menu_code, cons
     return Json{{"started", true}, {"state", get_dashboard_state()}};
 }
 
-Json PellumDesktopAPI::execute_credit_mission(const std::string& menu_code) {
+Json DashboardDispatch::execute_credit_mission(const std::string& menu_code) {
     const bool is_faktur = contains(menu_code, "FAKTUR");
-    const auto file_path = (is_faktur ? file_faktur.get() : file_dok.get()).value_or(std::string());
+    const auto file_path = (is_faktur ? bridge_.file_faktur.get() : bridge_.file_dok.get()).value_or(std::string());
     const auto& mission = is_faktur ? missions_.jalankan_faktur_pajak_credit : missions_.jalankan_dokumen_lain_credit;
 
     bool idle = false;
-    if (!is_mission_running.compare_exchange_strong(idle, true))
+    if (!bridge_.is_mission_running.compare_exchange_strong(idle, true))
         return Json{{"started", false}, {"state", get_dashboard_state()}};
     config::set_progress_text("Menjalankan eksekusi: " + menu_code + "...");
     sync_ui_state();
 
-    auto self = shared_from_this();
-    const CallbackFinish finish = [self] { self->enable_ui(); };
+    const CallbackFinish finish = [keep = bridge_.shared_from_this(), this] { enable_ui(); };
     start_daemon([mission, file_path, finish] { mission(file_path, finish); });
     return Json{{"started", true}, {"state", get_dashboard_state()}};
 }
 
-void PellumDesktopAPI::enable_ui() {
-    is_mission_running = false;
+void DashboardDispatch::enable_ui() {
+    bridge_.is_mission_running = false;
     config::set_progress_text(std::string(kStandbyText));
     sync_ui_state();
 }
 
-void PellumDesktopAPI::force_shutdown() {
+void force_shutdown() {
     services::catat_log("Menerima perintah Shutdown dari Telegram!", "CRITICAL");
     services::izinkan_sleep();
     platform::use<platform::Desktop>().hard_exit(0);

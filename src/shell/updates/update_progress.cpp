@@ -1,4 +1,4 @@
-#include "shell/update_progress.h"
+#include "shell/updates/update_progress.h"
 
 #include <cmath>
 

@@ -1,3 +1,5 @@
+#include "shell/dispatch/bridge_services.h"
+
 #include <cctype>
 #include <filesystem>
 #include <string_view>
@@ -10,12 +12,11 @@
 #include "services/log.h"
 #include "services/white_space.h"
 #include "settings/user_settings.h"
-#include "shell/asset_path.h"
-#include "shell/credit_workbook_preview.h"
-#include "shell/pellum_desktop_api.h"
-#include "shell/shell_constants.h"
-#include "shell/support_chat_link.h"
-#include "shell/telegram_failure_text.h"
+#include "shell/common/asset_path.h"
+#include "shell/common/shell_constants.h"
+#include "shell/dispatch/credit_workbook_preview.h"
+#include "shell/dispatch/support_chat_link.h"
+#include "shell/dispatch/telegram_failure_text.h"
 #include "telegram/telegram_api.h"
 #include "xlsx/workbook_reader.h"
 
@@ -50,7 +51,7 @@ bool ends_with_xlsx(const std::string& path) {
 
 }  // namespace
 
-std::string PellumDesktopAPI::toggle_theme() {
+std::string BridgeServices::toggle_theme() {
     const std::string next = settings::baca_config_tema("Dark") == "Dark" ? "Light" : "Dark";
     try {
         settings::simpan_config_tema(next);
@@ -60,11 +61,12 @@ std::string PellumDesktopAPI::toggle_theme() {
     return next;
 }
 
-Json PellumDesktopAPI::pick_excel_file(const std::string& kind) {
-    const auto window = _window.get();
+Json BridgeServices::pick_excel_file(const std::string& kind) {
+    const auto window = bridge_._window.get();
     if (!window) return Json{{"success", false}};
     const auto chosen = window->open_file_dialog({std::string(kExcelFilter), std::string(kAllFilesFilter)});
-    if (chosen.empty() || chosen.front().empty()) return Json{{"success", false}, {"state", get_dashboard_state()}};
+    if (chosen.empty() || chosen.front().empty())
+        return Json{{"success", false}, {"state", dispatch_.get_dashboard_state()}};
 
     const std::string& path = chosen.front();
     std::vector<std::string> missing;
@@ -73,26 +75,26 @@ Json PellumDesktopAPI::pick_excel_file(const std::string& kind) {
     } catch (const std::exception& e) {
         return Json{{"success", false},
                     {"error", std::string("Gagal membaca file Excel:\n") + e.what()},
-                    {"state", get_dashboard_state()}};
+                    {"state", dispatch_.get_dashboard_state()}};
     }
     if (!missing.empty())
         return Json{{"success", false},
                     {"error", "Kolom wajib tidak ditemukan di file Excel:\n" + joined(missing, ", ")},
-                    {"state", get_dashboard_state()}};
+                    {"state", dispatch_.get_dashboard_state()}};
 
     const auto file_name = std::filesystem::path(path).filename().string();
     if (kind == "faktur") {
-        file_faktur.set(path);
+        bridge_.file_faktur.set(path);
         services::catat_log("Berkas Faktur Masukan dipilih: " + file_name, "INFO");
     } else {
-        file_dok.set(path);
+        bridge_.file_dok.set(path);
         services::catat_log("Berkas Dokumen Lain dipilih: " + file_name, "INFO");
     }
-    return Json{{"success", true}, {"state", get_dashboard_state()}};
+    return Json{{"success", true}, {"state", dispatch_.get_dashboard_state()}};
 }
 
-Json PellumDesktopAPI::download_template(const std::string& kind) {
-    const auto window = _window.get();
+Json BridgeServices::download_template(const std::string& kind) {
+    const auto window = bridge_._window.get();
     if (!window) return Json{{"success", false}};
     const bool is_faktur = kind == "faktur";
     const auto answer = window->save_file_dialog(
@@ -114,7 +116,7 @@ Json PellumDesktopAPI::download_template(const std::string& kind) {
     }
 }
 
-Json PellumDesktopAPI::open_output_folder() {
+Json BridgeServices::open_output_folder() {
     const auto folder = config::settings().FOLDER_DOWNLOAD;
     try {
         std::filesystem::create_directories(folder);
@@ -126,7 +128,7 @@ Json PellumDesktopAPI::open_output_folder() {
     return Json{{"success", true}};
 }
 
-Json PellumDesktopAPI::open_whatsapp() {
+Json BridgeServices::open_whatsapp() {
     const auto& s = config::settings();
     const std::string text =
         s.WA_PESAN_DEFAULT.empty() ? "Halo Admin, butuh bantuan " + std::string(APP_NAME) + "." : s.WA_PESAN_DEFAULT;
@@ -134,7 +136,7 @@ Json PellumDesktopAPI::open_whatsapp() {
     return Json{{"success", true}};
 }
 
-Json PellumDesktopAPI::open_pdf_guide() {
+Json BridgeServices::open_pdf_guide() {
     const auto pdf_path = get_asset_path(kGuideFile);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(pdf_path, ec))
@@ -146,12 +148,12 @@ Json PellumDesktopAPI::open_pdf_guide() {
     return Json{{"success", true}};
 }
 
-Json PellumDesktopAPI::get_telegram_settings() {
+Json BridgeServices::get_telegram_settings() {
     const auto stored = settings::baca_config_telegram();
     return Json{{"token", stored.token}, {"chat_id", stored.chat_id}};
 }
 
-Json PellumDesktopAPI::test_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
+Json BridgeServices::test_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
     const auto tok = trimmed(token);
     const auto cid = trimmed(chat_id);
     if (tok.empty() || cid.empty())
@@ -170,7 +172,7 @@ Json PellumDesktopAPI::test_telegram(const std::optional<std::string>& token, co
     }
 }
 
-Json PellumDesktopAPI::save_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
+Json BridgeServices::save_telegram(const std::optional<std::string>& token, const std::optional<std::string>& chat_id) {
     bool saved = false;
     try {
         saved = settings::simpan_config_telegram(trimmed(token), trimmed(chat_id));
@@ -179,10 +181,10 @@ Json PellumDesktopAPI::save_telegram(const std::optional<std::string>& token, co
     if (!saved) return Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}};
     services::catat_log("Pengaturan Telegram diperbarui (Terenkripsi DPAPI).", "SECURE");
 
-    auto next = std::make_shared<telegram::TelegramRemote>([weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->force_shutdown();
+    auto next = std::make_shared<telegram::TelegramRemote>([weak = bridge_.weak_from_this()] {
+        if (weak.lock()) force_shutdown();
     });
-    if (const auto previous = telegram_remote.exchange(next)) previous->set_active(false);
+    if (const auto previous = bridge_.telegram_remote.exchange(next)) previous->set_active(false);
     next->start();
     return Json{{"success", true}};
 }

@@ -1,3 +1,5 @@
+#include "shell/updates/update_flow.h"
+
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -15,13 +17,11 @@
 #include "platform/seam.h"
 #include "services/log.h"
 #include "services/sleep_control.h"
-#include "shell/daemon_thread.h"
-#include "shell/download_progress_reporter.h"
-#include "shell/installer_file.h"
-#include "shell/installer_source.h"
-#include "shell/pellum_desktop_api.h"
-#include "shell/shell_constants.h"
-#include "shell/update_progress.h"
+#include "shell/common/shell_constants.h"
+#include "shell/updates/download_progress_reporter.h"
+#include "shell/updates/installer_file.h"
+#include "shell/updates/installer_source.h"
+#include "shell/updates/update_progress.h"
 #include "text/whitespace.h"
 
 namespace pellum::shell {
@@ -84,40 +84,30 @@ void launch_installer(const std::filesystem::path& installer) {
     }
 }
 
-// A failed download leaves no partial file and lets the user try again.
-void report_failed_download(PellumDesktopAPI& api, const std::filesystem::path& part_path,
-                            const std::exception* failure) {
-    if (!part_path.empty()) remove_if_present(part_path);
-    api.is_updating = false;
-    const std::string err = "Gagal mengunduh update otomatis: " +
-                            net::format_network_error(failure, net::service_endpoints().SERVICE_DOMAIN);
-    services::catat_log("[UPDATE ERROR] " + err, "ERROR");
-    api._emit_update_progress(error_progress(err));
-}
-
 }  // namespace
 
-Json PellumDesktopAPI::check_for_update(bool manual) {
+Json UpdateFlow::check_for_update(bool manual) {
     const Json result = net::to_json(net::PublisherServiceClient().cek_update_detail());
     const std::string latest = text_of(result, "latest_version");
     if (flag_of(result, "available") && net::is_trusted_update_url(text_of(result, "download_url"))) {
-        const Json previous = update_info.exchange(result);
+        const Json previous = bridge_.update_info.exchange(result);
         if (!flag_of(previous, "available") || text_of(previous, "latest_version") != latest || manual)
             services::catat_log("[UPDATE] Versi baru v" + latest + " tersedia di Dravo Server (Versi terpasang: v" +
                                     VERSION() + "). Klik tombol Update di atas untuk memperbarui aplikasi.",
                                 "INFO");
-        _eval_js(push_script("onUpdateAvailable", {result}));
+        bridge_._eval_js(push_script("onUpdateAvailable", {result}));
     } else {
-        update_info.set(not_available_record(result));
+        bridge_.update_info.set(not_available_record(result));
         if (manual && flag_of(result, "success"))
             services::catat_log("[UPDATE] Aplikasi Anda sudah menggunakan versi terbaru (v" + VERSION() + ").", "INFO");
     }
     return result;
 }
 
-Json PellumDesktopAPI::open_update_url(const std::string& custom_url) {
+Json UpdateFlow::open_update_url(const std::string& custom_url) {
     try {
-        std::string target(text::trim(custom_url.empty() ? text_of(update_info.get(), "download_url") : custom_url));
+        const std::string given = custom_url.empty() ? text_of(bridge_.update_info.get(), "download_url") : custom_url;
+        std::string target(text::trim(given));
         if (target.empty() || !net::is_trusted_update_url(target)) target = UPDATE_DOWNLOAD_PAGE_URL();
         if (!platform::use<platform::Desktop>().open_path(target))
             return Json{{"success", false}, {"message", "Browser tidak dapat dibuka untuk " + target + "."}};
@@ -129,14 +119,14 @@ Json PellumDesktopAPI::open_update_url(const std::string& custom_url) {
     }
 }
 
-Json PellumDesktopAPI::start_auto_update() {
+Json UpdateFlow::start_auto_update() {
     const auto refuse = [](const char* message) { return Json{{"success", false}, {"message", message}}; };
-    if (is_mission_running)
+    if (bridge_.is_mission_running)
         return refuse(
             "Tidak dapat melakukan update saat robot sedang menjalankan misi. Tunggu misi selesai terlebih dahulu.");
-    if (is_updating) return refuse("Proses pengunduhan update sedang berjalan...");
+    if (bridge_.is_updating) return refuse("Proses pengunduhan update sedang berjalan...");
 
-    const Json stored = update_info.get();
+    const Json stored = bridge_.update_info.get();
     std::string link = trimmed_text_of(stored, "download_url");
     std::string version = trimmed_text_of(stored, "latest_version");
     if (link.empty() || !net::is_trusted_update_url(link)) {
@@ -149,22 +139,32 @@ Json PellumDesktopAPI::start_auto_update() {
 
     // Two calls at once start one download: the second finds the flag taken.
     bool idle = false;
-    if (!is_updating.compare_exchange_strong(idle, true)) return refuse("Proses pengunduhan update sedang berjalan...");
+    if (!bridge_.is_updating.compare_exchange_strong(idle, true))
+        return refuse("Proses pengunduhan update sedang berjalan...");
     try {
-        start_daemon(
-            [self = shared_from_this(), link, version] { self->_bg_download_and_install_update(link, version); });
+        bridge_.run_in_background([this, link, version] { download_and_install_update(link, version); });
     } catch (...) {
-        is_updating = false;
+        bridge_.is_updating = false;
         throw;
     }
     return Json{{"success", true}, {"started", true}, {"latest_version", version}};
 }
 
-void PellumDesktopAPI::_emit_update_progress(const Json& payload) {
-    _eval_js(push_script("onUpdateDownloadProgress", {payload}));
+void UpdateFlow::emit_update_progress(const Json& payload) {
+    bridge_._eval_js(push_script("onUpdateDownloadProgress", {payload}));
 }
 
-void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url, const std::string& latest_ver) {
+// A failed download leaves no partial file and lets the user try again.
+void UpdateFlow::report_failed_download(const std::filesystem::path& part_path, const std::exception* failure) {
+    if (!part_path.empty()) remove_if_present(part_path);
+    bridge_.is_updating = false;
+    const std::string err = "Gagal mengunduh update otomatis: " +
+                            net::format_network_error(failure, net::service_endpoints().SERVICE_DOMAIN);
+    services::catat_log("[UPDATE ERROR] " + err, "ERROR");
+    emit_update_progress(error_progress(err));
+}
+
+void UpdateFlow::download_and_install_update(const std::string& dl_url, const std::string& latest_ver) {
     std::filesystem::path part_path;  // known once computed; what a failure deletes
     try {
         const std::string version = safe_ver(latest_ver);
@@ -173,16 +173,16 @@ void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url
         part_path = paths.part_path;
         services::catat_log("[UPDATE] Mengunduh installer Pellum by Dravo v" + latest_ver + " dari server resmi...",
                             "INFO");
-        _emit_update_progress(connecting_progress(net::service_endpoints().SERVICE_DOMAIN, latest_ver));
+        emit_update_progress(connecting_progress(net::service_endpoints().SERVICE_DOMAIN, latest_ver));
         remove_if_present(paths.part_path);
 
         DownloadProgressReporter reporter(latest_ver,
-                                          [this](const Json& progress) { _emit_update_progress(progress); });
+                                          [this](const Json& progress) { emit_update_progress(progress); });
         const std::string source = trusted_installer_source(dl_url);
         const std::int64_t written = net::stream_download_to_file(
             source, paths.part_path,
             [&reporter](std::int64_t done, std::int64_t total) { reporter.report(done, total); },
-            [this] { return !app_alive; }, net::Timeout(15, 90), net::Redirects::refuse);
+            [this] { return !bridge_.app_alive; }, net::Timeout(15, 90), net::Redirects::refuse);
 
         check_installer_file(paths.part_path);
         std::filesystem::path installer = paths.final_path;
@@ -193,20 +193,20 @@ void PellumDesktopAPI::_bg_download_and_install_update(const std::string& dl_url
         services::catat_log("[UPDATE] Installer v" + latest_ver + " berhasil diunduh (" + Json(size).dump() +
                                 " MB). Meluncurkan installer...",
                             "SUCCESS");
-        _emit_update_progress(launching_progress(size));
+        emit_update_progress(launching_progress(size));
         platform::pause_seconds(0.8);
         launch_installer(installer);
     } catch (const std::exception& e) {
-        report_failed_download(*this, part_path, &e);
+        report_failed_download(part_path, &e);
         return;
     } catch (...) {
-        report_failed_download(*this, part_path, nullptr);
+        report_failed_download(part_path, nullptr);
         return;
     }
     // The installer replaces this program: leave at once, without clean-up.
     platform::pause_seconds(1.1);
     services::izinkan_sleep();
-    app_alive = false;
+    bridge_.app_alive = false;
     platform::use<platform::Desktop>().hard_exit(0);
 }
 

@@ -1,6 +1,8 @@
-#include "shell/pellum_desktop_api.h"
+#include "shell/common/page_script.h"
 
 #include <gtest/gtest.h>
+
+#include "shell/common/bridge_state.h"
 
 namespace pellum::shell {
 namespace {

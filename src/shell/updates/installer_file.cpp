@@ -1,4 +1,4 @@
-#include "shell/installer_file.h"
+#include "shell/updates/installer_file.h"
 
 #include <fstream>
 #include <stdexcept>

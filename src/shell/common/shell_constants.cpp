@@ -1,4 +1,4 @@
-#include "shell/shell_constants.h"
+#include "shell/common/shell_constants.h"
 
 #include "config/settings.h"
 #include "net/service_endpoints.h"

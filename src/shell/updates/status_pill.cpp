@@ -1,4 +1,4 @@
-#include "shell/status_pill.h"
+#include "shell/updates/status_pill.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "shell/download_progress_reporter.h"
+#include "shell/updates/download_progress_reporter.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "platform/seam.h"
-#include "shell/update_progress.h"
+#include "shell/updates/update_progress.h"
 
 namespace pellum::shell {
 namespace {

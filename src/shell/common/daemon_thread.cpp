@@ -1,4 +1,4 @@
-#include "shell/daemon_thread.h"
+#include "shell/common/daemon_thread.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "shell/asset_path.h"
+#include "shell/common/asset_path.h"
 
 #include <fstream>
 #include <iterator>

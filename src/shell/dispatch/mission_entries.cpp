@@ -1,4 +1,4 @@
-#include "shell/mission_entries.h"
+#include "shell/dispatch/mission_entries.h"
 
 #include "modules/bupot_pihak_lain.h"
 #include "modules/credit_process.h"

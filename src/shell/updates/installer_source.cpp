@@ -1,4 +1,4 @@
-#include "shell/installer_source.h"
+#include "shell/updates/installer_source.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "shell/telegram_failure_text.h"
+#include "shell/dispatch/telegram_failure_text.h"
 
 #include "config/settings.h"
 #include "http/url.h"

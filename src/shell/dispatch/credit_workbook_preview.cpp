@@ -1,4 +1,4 @@
-#include "shell/credit_workbook_preview.h"
+#include "shell/dispatch/credit_workbook_preview.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/support_chat_link.h"
+#include "shell/dispatch/support_chat_link.h"
 
 #include "http/url.h"
 
