@@ -9,6 +9,7 @@
 #include "http/global.h"
 #include "http/proxy_choice.h"
 #include "http/url.h"
+#include "platform/trust_store.h"
 
 namespace pellum::http {
 namespace {
@@ -116,10 +117,8 @@ void set_trust(CURL* curl, const Request& r) {
     } else if (!r.ca_file.empty() || !r.ca_dir.empty()) {
         if (!r.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, r.ca_file.c_str());
         if (!r.ca_dir.empty()) curl_easy_setopt(curl, CURLOPT_CAPATH, r.ca_dir.c_str());
-    } else {
-#ifdef _WIN32
+    } else if (platform::native_store_by_default()) {
         curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-#endif
     }
 }
 

@@ -13,6 +13,10 @@ namespace pellum::platform {
 // system keeps no such record (Linux) or no browser recorded one.
 std::optional<std::string> recorded_browser_version();
 
+// True where the browser program prints its version when asked with `--version`
+// (Linux); chrome.exe opens a window instead.
+bool browser_answers_version();
+
 // The name under which driver builds for this program's system are published:
 // "linux64", "win64" or "win32".
 std::string_view driver_build_platform();

@@ -27,4 +27,8 @@ public:
     static std::shared_ptr<TrustStore> system();
 };
 
+// True where a connection given no anchors verifies against the operating system's
+// certificate store (Windows) rather than the TLS layer's built-in bundle.
+bool native_store_by_default();
+
 }  // namespace pellum::platform

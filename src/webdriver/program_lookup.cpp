@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/browser_record.h"
 #include "platform/processes.h"
 #include "platform/program_search.h"
 #include "platform/seam.h"
@@ -96,12 +97,8 @@ std::optional<std::string> version_output(const std::filesystem::path& program) 
 }
 
 std::optional<std::string> browser_version_output(const std::filesystem::path& browser) {
-#ifdef _WIN32
-    (void)browser;
-    return std::nullopt;
-#else
+    if (!platform::browser_answers_version()) return std::nullopt;
     return version_output(browser);
-#endif
 }
 
 std::optional<int> major_version(const std::filesystem::path& program) {

@@ -58,4 +58,6 @@ public:
 
 std::shared_ptr<TrustStore> TrustStore::system() { return std::make_shared<LinuxTrustStore>(); }
 
+bool native_store_by_default() { return false; }
+
 }  // namespace pellum::platform

@@ -42,6 +42,8 @@ std::optional<std::string> recorded_browser_version() {
     return std::nullopt;
 }
 
+bool browser_answers_version() { return false; }
+
 std::string_view driver_build_platform() {
 #ifdef _WIN64
     return "win64";

@@ -29,4 +29,6 @@ public:
 
 std::shared_ptr<TrustStore> TrustStore::system() { return std::make_shared<WindowsTrustStore>(); }
 
+bool native_store_by_default() { return true; }
+
 }  // namespace pellum::platform
