@@ -16,6 +16,7 @@
 #include "services/log.h"
 #include "telegram/telegram.h"
 #include "webdriver/errors.h"
+#include "webdriver/keys.h"
 
 namespace pellum::modules::bupot_pihak_lain {
 namespace {
@@ -111,6 +112,9 @@ void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, co
     const auto input = wait.until_present(By::xpath(kTaxYear));
     scroll_to_middle(driver, input);
     driver.execute(kInjectYear, {input, tahun});
+    // A number field holds a written value only once it loses the focus; until
+    // then the list is searched with the year it held before.
+    input.send_keys(webdriver::keys::TAB);
     platform::pause_seconds(1.0);
     if (portal::nilai_input(driver, kTaxYear) != tahun)
         throw std::runtime_error("kolom Tahun Pajak tidak menerima " + tahun);
@@ -173,9 +177,8 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
         services::catat_log("=== Proses Masa: " + masa + " ===", "LOOP");
         config::set_progress_text("Sedang memproses Masa Pajak: " + masa + "...");
     };
-    s.select_period = [tahun](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
-        return pilih_masa(driver, wait, masa, tahun);
-    };
+    s.select_period = [tahun, setup](webdriver::Session& driver, webdriver::BrowserWait& wait,
+                                     const std::string& masa) { return pilih_masa(driver, wait, masa, tahun, *setup); };
     s.page_start = [](int hal, const std::string& masa) {
         services::catat_log("Hal " + std::to_string(hal) + " (" + masa + ")", "INFO");
         config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
@@ -225,12 +228,13 @@ void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait,
                             "ERR");
     });
     if (!setup.jenis_terpilih) return;
-    guarded_logged([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
+    setup.tahun_terpasang =
+        guarded_logged([&] { write_tax_year(driver, wait, tahun); }, "Gagal bypass input Tahun Pajak: ", "WARN");
     setup.sudah_klik_cari_awal = true;
 }
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
-                const std::string& tahun) {
+                const std::string& tahun, FilterSetup& setup) {
     const std::string bulan_saja = masa_str.substr(0, masa_str.find(' '));
     services::catat_log("Set Masa Pajak -> " + bulan_saja, "INFO");
     const auto choose = [&] {
@@ -241,13 +245,18 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         close_open_panel(driver);
         return false;
     };
-    // The list shows whatever year its field holds: a period is read only under its own year.
+    // The list is searched with whatever year its field holds: a period is read only
+    // under its own year. A field the set-up could not write may still show the
+    // value written into it, which the list never received.
+    const auto year_shown = [&] { return portal::nilai_input(driver, kTaxYear) == tahun; };
     const std::vector<ShownFilter> filters = {
         {"Masa", [&] { return portal::filter_menampilkan(driver, kTaxPeriod, bulan_saja); }},
-        {"Tahun", [&] { return portal::nilai_input(driver, kTaxYear) == tahun; }}};
+        {"Tahun", [&] { return setup.tahun_terpasang && year_shown(); }}};
     const auto before_retry = [&] {
         close_open_panel(driver);
-        if (portal::nilai_input(driver, kTaxYear) != tahun) guarded([&] { write_tax_year(driver, wait, tahun); });
+        // A year lost since the set-up is written again; one the set-up could not write is not.
+        if (setup.tahun_terpasang && !year_shown())
+            setup.tahun_terpasang = guarded([&] { write_tax_year(driver, wait, tahun); });
     };
     if (!pilih_lalu_periksa(masa_str, choose, filters, before_retry)) return false;
     guarded_logged([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");

@@ -22,19 +22,22 @@ const SlipDownloadProfile& profil();
 struct FilterSetup {
     bool sudah_klik_cari_awal = false;  // the slip type set up since the last page load
     bool jenis_terpilih = false;        // and the page showed it chosen
+    bool tahun_terpasang = false;       // the tax year written and taken by its field
 };
 
 // Chooses the slip type BPPU and writes `tahun` into the tax-year field. Done
 // once the type part has run through, also when the year could not be written;
-// `jenis_terpilih` says whether the page then showed BPPU.
+// `jenis_terpilih` says whether the page then showed BPPU, `tahun_terpasang`
+// whether the field took the year.
 void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun,
                        FilterSetup& setup);
 
 // Picks the month of `masa_str` ("Maret 2025") in the tax-period dropdown and
 // checks the month and the year on the page, then presses search and the
-// table's refresh; false when the period is skipped.
+// table's refresh; false when the period is skipped. The year counts as shown
+// only when `setup` wrote it.
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
-                const std::string& tahun);
+                const std::string& tahun, FilterSetup& setup);
 
 // The dropdown item holding `text`, as an XPath; an empty text matches no item.
 std::string xpath_dropdown_item(const std::string& text);

@@ -6,6 +6,7 @@ import { EbupotPage } from './pages/ebupot/ebupot-page';
 import { HomePage } from './pages/home/home-page';
 import { InputTaxPage } from './pages/input-tax/input-tax-page';
 import { LoginPage } from './pages/login/login-page';
+import { MySlipsPage } from './pages/my-slips/my-slips-page';
 import { OutputTaxPage } from './pages/output-tax/output-tax-page';
 import { PrepopInputTaxPage } from './pages/prepop-input-tax/prepop-input-tax-page';
 import { PrepopSpecialInputTaxPage } from './pages/prepop-special-input-tax/prepop-special-input-tax-page';
@@ -35,6 +36,7 @@ export const routes: Routes = [
     title: 'Coretax - Dokumen Lain' },
   { path: 'withholding-slips-portal/id-ID/ebupotbpu/issued', component: EbupotPage, title: 'Coretax - eBupot Unifikasi' },
   { path: 'withholding-slips-portal/id-ID/ebupotbpa1/issued', component: A1Page, title: 'Coretax - Bukti Potong 1721-A1' },
+  { path: 'withholding-slips-portal/id-ID/my-withholding-slips', component: MySlipsPage, title: 'Coretax - Bukti Potong Saya' },
   // pages for the toolkit's own tests, built from the same components
   { path: 'fake/list', component: ToolkitListPage, title: 'Coretax - Daftar' },
   { path: 'fake/detail', component: ToolkitDetailPage, title: 'Coretax - Detail' },

@@ -1,0 +1,173 @@
+import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
+import { NgFor, NgIf } from '@angular/common';
+import { FormsModule } from '@angular/forms';
+import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { ButtonModule } from 'primeng/button';
+import { DropdownModule } from 'primeng/dropdown';
+import { InputNumberModule } from 'primeng/inputnumber';
+import { TableModule } from 'primeng/table';
+
+import { breakPageReading } from '../../shared/break-page-reading';
+import { EventLog } from '../../shared/event-log';
+import { LazyList } from '../../shared/lazy-list';
+import { MONTHS } from '../../shared/months';
+import { keepNextEnabled } from '../../shared/next-never-disables';
+import { PortalState } from '../../shared/portal-state';
+import { rowsPerPageOptions } from '../../shared/rows-per-page';
+import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+
+// A slip issued to the taxpayer; `type` is its slip type's code, BPPU unless said.
+interface MySlip extends SlipRow {
+  type?: string;
+}
+
+const SLIP_TYPES = ['BP21 - Bukti Potong PPh 21', 'BPPU - Bukti Potong Unifikasi', 'BPNR - Bukti Potong Non Residen'];
+
+const DEFAULTS = {
+  page_size: 10,
+  data: {} as Record<string, Record<string, MySlip[]>>,  // year -> month -> rows of 6 cells
+  months: MONTHS,                      // what the tax-period list offers
+  slip_types: SLIP_TYPES,              // what the slip-type list offers
+  type_preselected: null as string | null,  // the code of a type chosen when the page loads
+  type_clicks_lost: false,             // a click on a slip type lands, but never reaches the option
+  year_shown: 2026 as number | null,   // the tax-year field's starting value
+  year_disabled: false,                // the tax-year field cannot be written
+  no_slip_type: false,
+  no_year: false,
+  no_search: false,
+  next_never_disables: false,
+  break_reading_in: null as string | null,  // a month whose search breaks the page's scripts
+};
+
+// The taxpayer's own withholding slips: slip type, tax year (a number field, which
+// takes a value from keys or when it loses the focus), tax period (a dropdown with a
+// search box), search, and the table's refresh, which loads the last search again.
+// Without a slip type the list holds every type. The lazy table asks for the page it
+// is on, so a new search keeps the page, as the portal's does.
+@Component({
+  standalone: true,
+  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, TableModule],
+  template: `
+    <h2 id="page-title">Bukti Potong Saya</h2>
+    <div class="p-toolbar p-component page-toolbar" id="filters">
+      <p-dropdown *ngIf="!cfg.no_slip_type" id="JenisBuktiPotong" placeholder="Jenis Bukti Potong" appendTo="body"
+                  [options]="cfg.slip_types" [(ngModel)]="slipType" (onShow)="opened('JenisBuktiPotong')"
+                  (onChange)="chosen('JenisBuktiPotong', $event.value)"></p-dropdown>
+      <p-inputNumber *ngIf="!cfg.no_year" id="TaxYear" placeholder="Tahun Pajak" [useGrouping]="false"
+                     [disabled]="cfg.year_disabled" [(ngModel)]="year"></p-inputNumber>
+      <p-dropdown id="TaxPeriod" placeholder="Masa Pajak" appendTo="body" [filter]="true" [options]="periodOptions"
+                  optionLabel="label" optionValue="value" [(ngModel)]="month" (onShow)="opened('TaxPeriod')"
+                  (onChange)="chosen('TaxPeriod', $event.value)"></p-dropdown>
+      <button *ngIf="!cfg.no_search" pButton type="button" id="search" label="Cari" icon="pi pi-search"
+              (click)="search()"></button>
+      <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
+    </div>
+    <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
+             [paginator]="true" [rows]="cfg.page_size" [rowsPerPageOptions]="pageSizes" paginatorDropdownAppendTo="body"
+             [totalRecords]="list.total" [(selection)]="selected" styleClass="p-datatable-gridlines">
+      <ng-template pTemplate="header">
+        <tr>
+          <th style="width: 3rem"><p-tableHeaderCheckbox></p-tableHeaderCheckbox></th>
+          <th *ngFor="let c of columns">{{ c }}</th><th>Aksi</th>
+        </tr>
+      </ng-template>
+      <ng-template pTemplate="body" let-row>
+        <tr [pSelectableRow]="row">
+          <td><p-tableCheckbox [value]="row"></p-tableCheckbox></td>
+          <td *ngFor="let cell of row.cells" class="cell-text">{{ cell }}</td>
+          <td>
+            <ng-container *ngIf="pdf.shown(row)">
+              <span *ngIf="row.icon_only" class="pi pi-file-pdf" (click)="pdf.start(row)"></span>
+              <button *ngIf="!row.icon_only" pButton type="button" icon="pi pi-file-pdf"
+                      class="p-button-rounded p-button-text" (click)="pdf.start(row)"></button>
+            </ng-container>
+          </td>
+        </tr>
+      </ng-template>
+      <ng-template pTemplate="emptymessage">
+        <tr><td [attr.colspan]="columns.length + 2">Tidak ada data</td></tr>
+      </ng-template>
+    </p-table>
+    <div class="page-room"></div>
+  `,
+})
+export class MySlipsPage implements AfterViewInit, OnDestroy {
+  private state = inject(PortalState);
+  private log = inject(EventLog);
+  private host = inject(ElementRef<HTMLElement>);
+  private observer: MutationObserver | null = null;
+
+  cfg = this.state.section('pihak_lain', DEFAULTS);
+  columns = ['Masa Pajak', 'Nomor Bukti Potong', 'Status', 'NPWP Pemotong', 'Kode Objek', 'Nama Pemotong'];
+  pageSizes = rowsPerPageOptions(this.cfg.page_size);
+  // Objects, as a filtered dropdown needs: its search box matches their labels.
+  periodOptions = this.cfg.months.map((m) => ({ label: m, value: m }));
+  slipType: string | null = this.preselectedType();
+  year: number | null = this.cfg.year_shown;
+  month: string | null = null;
+  selected: MySlip[] = [];
+  pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
+  private query: { slip_type: string; year: string; month: string | null } | null = null;
+  private page = { first: 0, rows: this.cfg.page_size };
+  list = new LazyList<MySlip>('my-slips', this.state, this.log, (f) => this.rowsFor(f));
+
+  constructor() {
+    document.addEventListener('click', this.loseTypeClick, true);
+  }
+
+  ngAfterViewInit(): void {
+    if (this.cfg.next_never_disables) this.observer = keepNextEnabled(this.host.nativeElement);
+  }
+
+  ngOnDestroy(): void {
+    this.observer?.disconnect();
+    document.removeEventListener('click', this.loseTypeClick, true);
+  }
+
+  opened(id: string): void {
+    this.log.report('dropdown-open', { id });
+  }
+
+  chosen(id: string, value: string): void {
+    this.log.report('select', { id, value });
+  }
+
+  search(): void {
+    this.query = { slip_type: this.slipType ?? '', year: this.year === null ? '' : String(this.year), month: this.month };
+    this.load('search');
+    if (this.cfg.break_reading_in !== null && this.cfg.break_reading_in === this.month) breakPageReading(this.log);
+  }
+
+  refresh(): void {
+    if (this.query) this.load('refresh');
+  }
+
+  onLazyLoad(event: LazyLoadEvent): void {
+    this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
+    if (this.query) this.list.load(this.page.first, this.page.rows, this.query);
+  }
+
+  private load(how: 'search' | 'refresh'): void {
+    this.log.report(how, this.query ?? {});
+    this.pdf.reset();
+    this.list.load(this.page.first, this.page.rows, this.query ?? {});
+  }
+
+  private rowsFor(f: Record<string, unknown>): MySlip[] {
+    const rows = this.cfg.data[String(f['year'])]?.[String(f['month'])] ?? [];
+    const code = String(f['slip_type'] ?? '').split(' ')[0];
+    return code ? rows.filter((r) => (r.type ?? 'BPPU') === code) : rows;
+  }
+
+  private preselectedType(): string | null {
+    const code = this.cfg.type_preselected;
+    return code ? this.cfg.slip_types.find((t) => t.startsWith(code)) ?? null : null;
+  }
+
+  // The click reaches the item but never its option, so the type stays as it was.
+  private loseTypeClick = (event: Event) => {
+    if (!this.cfg.type_clicks_lost) return;
+    const item = (event.target as Element | null)?.closest?.('.p-dropdown-item');
+    if (item && this.cfg.slip_types.includes(item.getAttribute('aria-label') ?? '')) event.stopPropagation();
+  };
+}
