@@ -1,6 +1,7 @@
 // The download of slips from other parties against the fake portal in a real
 // Chromium, through to the withholding-slip recap.
 
+#include <chrono>
 #include <thread>
 
 #include "modules/bupot_pihak_lain.h"
@@ -13,15 +14,34 @@ namespace {
 
 using nlohmann::json;
 
-// A row of the taxpayer's own slips: period, number, status, withholder's NPWP, object code, name.
-json slip(const std::string& period, const std::string& number, const std::string& name, const std::string& served_as) {
-    return {{"cells", {period, number, "NORMAL", "0123456789012345", "24-100-01", name}}, {"pdf", served_as}};
+// A row of the taxpayer's own slips: period, number, status, withholder's NPWP, object code, name;
+// its slip type BPPU unless `type` says another.
+json slip(const std::string& period, const std::string& number, const std::string& name, const std::string& served_as,
+          const std::string& type = "") {
+    json row = {{"cells", {period, number, "NORMAL", "0123456789012345", "24-100-01", name}}, {"pdf", served_as}};
+    if (!type.empty()) row["type"] = type;
+    return row;
+}
+
+// March holds one slip of each type: a list read without the type chosen has all three.
+json slips_of_every_type() {
+    return {{"2025",
+             {{"Maret", {slip("03-2025", "2100", "PT Gaji", "srv-bp21.pdf", "BP21"), slip("03-2025", "0001", "PT Satu", "srv-1.pdf"),
+                         slip("03-2025", "9900", "LUAR NEGERI LTD", "srv-bpnr.pdf", "BPNR")}}}}};
 }
 
 class OtherPartiesMission : public testing::SlipMission {
 protected:
     void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
         SlipMission::run(bupot_pihak_lain::jalankan_download_bupot_pihak_lain, months, answer);
+    }
+    // How often the page reported `type` for the field `id`.
+    long events_of(const std::string& type, const std::string& id) {
+        const auto events = portal_.events(type);
+        return std::count_if(events.begin(), events.end(), [&](const json& e) {
+            const auto field = e.find("id");  // null for an element without an id
+            return field != e.end() && *field == id;
+        });
     }
     std::vector<std::string> searches() {
         std::vector<std::string> out;
@@ -93,9 +113,18 @@ TEST_F(OtherPartiesMission, SetsUpOnceDownloadsTwoMonthsAndHandsOverToTheRecap) 
               texts.end());
 }
 
-TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
+// A tax year the set-up cannot write: the set-up counts as done and does not run
+// again, and no month is read under the year the field holds instead.
+struct YearCase {
+    const char* name;
+    const char* fault;  // the switch of the list page that keeps the year out
+};
+
+class OtherPartiesYear : public OtherPartiesMission, public ::testing::WithParamInterface<YearCase> {};
+
+TEST_P(OtherPartiesYear, ThatCannotBeWrittenSkipsEveryMonthWithoutRerunningTheSetUp) {
     portal_.set_state({{"pihak_lain",
-                        {{"no_year", true},
+                        {{GetParam().fault, true},
                          {"year_shown", 2026},
                          {"data", {{"2026", {{"Maret", {slip("03-2026", "9999", "PT Salah Tahun", "srv-9.pdf")}}}}}}}}});
     run({"Maret", "April"});
@@ -104,6 +133,9 @@ TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Gagal bypass input Tahun Pajak: ", 0), 0u) << warnings[0];
     EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1) << "the set-up counts as done";
+    EXPECT_EQ(count_of("Setup Awal: Tembak Tahun Pajak -> 2025"), 1) << "nor is the year tried again each month";
+    EXPECT_EQ(count_of("Tahun Pajak 2025 Berhasil Terkunci."), 0);
+    EXPECT_TRUE(lines_at("ERR").empty());
     EXPECT_EQ(lines_at("RETRY"), (std::vector<std::string>{"Filter Tahun belum terpasang untuk Maret 2025, dicoba sekali lagi.",
                                                            "Filter Tahun belum terpasang untuk April 2025, dicoba sekali lagi."}));
     EXPECT_EQ(lines_at("SKIP"), (std::vector<std::string>{"Filter Tahun tidak terpasang untuk Maret 2025, masa dilewati.",
@@ -115,19 +147,86 @@ TEST_F(OtherPartiesMission, WithoutTheTaxYearNoMonthIsReadUnderAnotherYear) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OtherPartiesMission, ASlipTypeThatCannotBeChosenStopsTheMonthsWithAnError) {
-    portal_.set_state({{"pihak_lain", {{"no_slip_type", true}}}});
+INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesYear,
+                         ::testing::Values(YearCase{"NoYearField", "no_year"}, YearCase{"YearFieldLocked", "year_disabled"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The slip type is chosen through its list's trigger and checked on the page: a
+// click that missed its option is made once more; a type that still is not shown
+// stops the months, as every type's slips would otherwise be read.
+struct TypeCase {
+    const char* name;
+    const char* fault;  // JSON merged into the list page's state
+    bool chosen;
+};
+
+class OtherPartiesSlipType : public OtherPartiesMission, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(OtherPartiesSlipType, IsChosenAndCheckedOrTheMonthsStop) {
+    const auto& c = GetParam();
+    json state = {{"data", slips_of_every_type()}};
+    state.update(json::parse(c.fault));
+    portal_.set_state({{"pihak_lain", state}});
     run({"Maret", "April"});
 
-    const auto errors = lines_at("ERR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Gagal inisialisasi filter awal: ", 0), 0u) << errors[0];
-    EXPECT_TRUE(errors[0].ends_with(". Jenis BPPU tidak terpilih, proses masa dihentikan.")) << errors[0];
     EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1);
-    EXPECT_TRUE(lines_at("LOOP").empty()) << "no month is read with every slip type";
-    EXPECT_TRUE(searches().empty());
-    EXPECT_TRUE(served_downloads().empty());
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
+    if (c.chosen) {
+        EXPECT_TRUE(lines_at("ERR").empty());
+        EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"03-2025 - 0001 - NORMAL - PT Satu.pdf"});
+        EXPECT_EQ(served_downloads(), std::vector<std::string>{"srv-1.pdf"});
+        EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
+                                                        "BPPU - Bukti Potong Unifikasi|2025|April"}));
+        EXPECT_EQ(events_of("select", "JenisBuktiPotong"), 1);
+        EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 1);
+    } else {
+        const auto errors = lines_at("ERR");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Gagal inisialisasi filter awal: ", 0), 0u) << errors[0];
+        EXPECT_TRUE(errors[0].ends_with(". Jenis BPPU tidak terpilih, proses masa dihentikan.")) << errors[0];
+        EXPECT_TRUE(lines_at("LOOP").empty()) << "no month is read with every slip type";
+        EXPECT_TRUE(searches().empty());
+        EXPECT_TRUE(served_downloads().empty());
+        EXPECT_TRUE(files_in_output(".pdf").empty());
+        EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
+        EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    }
+    EXPECT_EQ(callbacks_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtherPartiesSlipType,
+    ::testing::Values(TypeCase{"ChosenAtOnce", "{}", true}, TypeCase{"FirstClickLost", R"({"type_clicks_lost": 1})", true},
+                      TypeCase{"EveryClickLost", R"({"type_clicks_lost": 99})", false},
+                      TypeCase{"BppuNotOffered",
+                               R"({"slip_types": ["BP21 - Bukti Potong PPh 21", "BPNR - Bukti Potong Non Residen"]})",
+                               false},
+                      TypeCase{"NoTypeList", R"({"no_slip_type": true})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaitingForIt) {
+    // The set-up's length, from its first line to the first month's, in real time.
+    std::chrono::steady_clock::time_point setup_started, first_month;
+    on_log_ = [&](const std::string& message) {
+        if (message == "Set Filter Jenis Withholding...") setup_started = std::chrono::steady_clock::now();
+        if (message == "=== Proses Masa: Maret 2025 ===") first_month = std::chrono::steady_clock::now();
+    };
+    portal_.set_state({{"pihak_lain",
+                        {{"type_preselected", "BPPU"},
+                         {"data", {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
+                                             {"April", {slip("04-2025", "0004", "PT Empat", "srv-4.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    EXPECT_EQ(events_of("dropdown-open", "JenisBuktiPotong"), 0);
+    EXPECT_EQ(events_of("click", "JenisBuktiPotong"), 0);
+    EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1);
+    EXPECT_TRUE(lines_at("WARN").empty());
+    EXPECT_TRUE(lines_at("ERR").empty());
+    // The list's wait is 15 s, a fifth of it here: the set-up spends less than one.
+    EXPECT_LT(first_month - setup_started, std::chrono::seconds(3));
+    EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
+                                                    "BPPU - Bukti Potong Unifikasi|2025|April"}));
+    EXPECT_EQ(files_in_output(".pdf"), (std::vector<std::string>{"03-2025 - 0001 - NORMAL - PT Satu.pdf",
+                                                                 "04-2025 - 0004 - NORMAL - PT Empat.pdf"}));
     EXPECT_EQ(callbacks_, 1);
 }
 

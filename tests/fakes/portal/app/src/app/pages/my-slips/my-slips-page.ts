@@ -29,7 +29,7 @@ const DEFAULTS = {
   months: MONTHS,                      // what the tax-period list offers
   slip_types: SLIP_TYPES,              // what the slip-type list offers
   type_preselected: null as string | null,  // the code of a type chosen when the page loads
-  type_clicks_lost: false,             // a click on a slip type lands, but never reaches the option
+  type_clicks_lost: 0,                 // how many clicks on a slip type land but never reach the option
   year_shown: 2026 as number | null,   // the tax-year field's starting value
   year_disabled: false,                // the tax-year field cannot be written
   no_slip_type: false,
@@ -107,6 +107,7 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
   month: string | null = null;
   selected: MySlip[] = [];
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
+  private lostTypeClicks = 0;
   private query: { slip_type: string; year: string; month: string | null } | null = null;
   private page = { first: 0, rows: this.cfg.page_size };
   list = new LazyList<MySlip>('my-slips', this.state, this.log, (f) => this.rowsFor(f));
@@ -166,8 +167,12 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
 
   // The click reaches the item but never its option, so the type stays as it was.
   private loseTypeClick = (event: Event) => {
-    if (!this.cfg.type_clicks_lost) return;
+    if (this.lostTypeClicks >= this.cfg.type_clicks_lost) return;
     const item = (event.target as Element | null)?.closest?.('.p-dropdown-item');
-    if (item && this.cfg.slip_types.includes(item.getAttribute('aria-label') ?? '')) event.stopPropagation();
+    const label = item?.getAttribute('aria-label') ?? '';
+    if (!item || !this.cfg.slip_types.includes(label)) return;
+    this.lostTypeClicks++;
+    this.log.report('click-lost', { id: 'JenisBuktiPotong', value: label });
+    event.stopPropagation();
   };
 }
