@@ -5,7 +5,6 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/period_check.h"
-#include "modules/rekap_bupot_pdf.h"
 #include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "modules/slip_table_waits.h"
@@ -14,7 +13,6 @@
 #include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
-#include "telegram/telegram.h"
 #include "webdriver/errors.h"
 #include "webdriver/keys.h"
 
@@ -46,23 +44,12 @@ SlipDownloadProfile make_profile() {
         return "BupotPihakLain_" + masa + "_Baris" + std::to_string(row);
     };
     p.record_cell = 1;
-    p.skip_text = [](const std::string&) { return std::string("File sudah ada (Skip)"); };
-    p.icon_fallback = true;
-    p.file_wait_seconds = 60;
-    p.file_timeout_text = "Timeout: File tidak muncul";
-    p.timeout_failure = [](const std::string& msg, const std::string&) { return "Gagal: " + msg; };
+    use_short_row_lines(p);
     p.waits_for_component_overlay = true;
     p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
         return "Download Bupot Pihak Lain (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" +
                std::to_string(total) + ".\nTotal sukses: " + std::to_string(obtained);
     };
-    p.ok_line = [](int row, int, const std::string& msg) { return "[" + std::to_string(row) + "] OK: " + msg; };
-    p.failure_line = [](int row, int, const std::string& msg) {
-        return "[" + std::to_string(row) + "] Gagal: " + msg;
-    };
-    p.retry_announcement = [](int count) { return "Retry " + std::to_string(count) + " item..."; };
-    p.announce_retry_before_pause = false;
-    p.log_retried_rows = false;
     return p;
 }
 
@@ -196,12 +183,7 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
     s.cancel_progress = "Dibatalkan User.";
     s.system_error_prefix = "System Error: ";
     s.system_error_telegram_prefix = "❌ *SISTEM ERROR*\nMisi PDF Bupot Pihak Lain terhenti karena:\n";
-    s.hand_over = [](int total, const CallbackFinish& callback_finish) {
-        services::catat_log("Memulai proses Auto-Rekap PDF ke Excel...", "INFO");
-        telegram::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
-                                 " PDF Bupot.\n\nMemulai proses pemindaian (ekstraksi) ke Excel...");
-        jalankan_rekap_pdf_bupot(config::settings().FOLDER_DOWNLOAD, callback_finish);
-    };
+    s.hand_over = hand_over_to_bupot_recap;
     return s;
 }
 

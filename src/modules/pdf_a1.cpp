@@ -45,16 +45,7 @@ SlipDownloadProfile make_profile() {
     p.file_timeout_text = "Timeout: File tidak stabil/gagal rename";
     p.timeout_failure = [](const std::string& msg, const std::string&) { return "Gagal (" + msg + ")"; };
     p.waits_for_component_overlay = true;
-    p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
-        return "Download PDF (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" + std::to_string(total) +
-               ".\nTotal sukses keseluruhan: " + std::to_string(obtained);
-    };
-    p.ok_line = [](int row, int total, const std::string& msg) {
-        return "[" + std::to_string(row) + "/" + std::to_string(total) + "] OK: " + msg;
-    };
-    p.failure_line = [](int row, int total, const std::string& msg) {
-        return "[" + std::to_string(row) + "/" + std::to_string(total) + "] Gagal: " + msg;
-    };
+    use_issued_list_row_lines(p);
     p.retry_announcement = [](int count) { return "Mencoba ulang " + std::to_string(count) + " data yang gagal..."; };
     p.announce_retry_before_pause = true;
     p.log_retried_rows = true;
@@ -124,17 +115,8 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
     s.select_period = [](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
         return pilih_masa(driver, wait, masa);
     };
-    s.page_start = [](int hal, const std::string& masa) {
-        services::catat_log("--- Halaman " + std::to_string(hal) + " (" + masa + ") ---", "INFO");
-        config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
-    };
+    use_issued_list_paging(s);
     gunakan_profil(s, profil(), tahun);
-    s.no_data_text = [](const std::string& masa) { return "Data kosong/selesai untuk " + masa; };
-    s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
-    s.last_page_text = "Halaman terakhir.";
-    s.moving_text = "Pindah halaman...";
-    s.single_page_text = "Single page.";
-    s.scroll_next_and_wait_overlays = true;
     s.period_error_prefix = [](const std::string& masa) { return "Crash Loop " + masa + ": "; };
     s.done_line = [](int total) { return "Selesai Semua. Total PDF: " + std::to_string(total); };
     s.done_progress = "Misi PDF 1721-A1 Selesai.";

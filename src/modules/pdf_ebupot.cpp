@@ -3,14 +3,12 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/period_check.h"
-#include "modules/rekap_bupot_pdf.h"
 #include "modules/slip_profile_slots.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
 #include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
-#include "telegram/telegram.h"
 #include "webdriver/errors.h"
 
 namespace pellum::modules::pdf_ebupot {
@@ -40,16 +38,7 @@ SlipDownloadProfile make_profile() {
     p.file_timeout_text = "Timeout: File tidak stabil";
     p.timeout_failure = [](const std::string& msg, const std::string& stem) { return "Gagal (" + msg + "): " + stem; };
     p.waits_for_component_overlay = true;
-    p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
-        return "Download PDF (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" + std::to_string(total) +
-               ".\nTotal sukses keseluruhan: " + std::to_string(obtained);
-    };
-    p.ok_line = [](int row, int total, const std::string& msg) {
-        return "[" + std::to_string(row) + "/" + std::to_string(total) + "] OK: " + msg;
-    };
-    p.failure_line = [](int row, int total, const std::string& msg) {
-        return "[" + std::to_string(row) + "/" + std::to_string(total) + "] Gagal: " + msg;
-    };
+    use_issued_list_row_lines(p);
     p.retry_announcement = [](int count) { return "Mencoba ulang " + std::to_string(count) + " data..."; };
     p.announce_retry_before_pause = true;
     p.log_retried_rows = true;
@@ -106,17 +95,8 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
     s.select_period = [](webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa) {
         return pilih_masa(driver, wait, masa);
     };
-    s.page_start = [](int hal, const std::string& masa) {
-        services::catat_log("--- Halaman " + std::to_string(hal) + " (" + masa + ") ---", "INFO");
-        config::set_progress_text("Membaca Halaman " + std::to_string(hal) + " (" + masa + ")...");
-    };
+    use_issued_list_paging(s);
     gunakan_profil(s, profil(), tahun);
-    s.no_data_text = [](const std::string& masa) { return "Data kosong/selesai untuk " + masa; };
-    s.next_button_xpath = "//button[contains(@class, 'p-paginator-next')]";
-    s.last_page_text = "Halaman terakhir.";
-    s.moving_text = "Pindah halaman...";
-    s.single_page_text = "Single page.";
-    s.scroll_next_and_wait_overlays = true;
     s.period_error_prefix = [](const std::string& masa) { return "Err Masa " + masa + ": "; };
     s.done_line = [](int total) { return "Selesai Semua. Total PDF Berhasil: " + std::to_string(total); };
     s.done_progress = "Misi PDF Ebupot Selesai.";
@@ -124,12 +104,7 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
     s.cancel_progress = "Dibatalkan User.";
     s.system_error_prefix = "Sys Err: ";
     s.system_error_telegram_prefix = "❌ *SISTEM ERROR*\nMisi PDF Ebupot terhenti karena:\n";
-    s.hand_over = [](int total, const CallbackFinish& callback_finish) {
-        services::catat_log("Memulai proses Auto-Rekap PDF ke Excel...", "INFO");
-        telegram::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
-                                 " PDF Bupot.\n\nMemulai proses pemindaian (ekstraksi) ke Excel...");
-        jalankan_rekap_pdf_bupot(config::settings().FOLDER_DOWNLOAD, callback_finish);
-    };
+    s.hand_over = hand_over_to_bupot_recap;
     return s;
 }
 

@@ -35,23 +35,12 @@ SlipDownloadProfile make_profile() {
         return "FakturKeluaran_" + masa + "_" + tahun + "_Baris" + std::to_string(row);
     };
     p.record_cell = 1;
-    p.skip_text = [](const std::string&) { return std::string("File sudah ada (Skip)"); };
-    p.icon_fallback = true;
-    p.file_wait_seconds = 60;
-    p.file_timeout_text = "Timeout: File tidak muncul";
-    p.timeout_failure = [](const std::string& msg, const std::string&) { return "Gagal: " + msg; };
+    use_short_row_lines(p);
     p.waits_for_component_overlay = false;
     p.progress_text = [](const std::string& masa, int row, int total, int obtained) {
         return "Download Faktur Keluaran (" + masa + ") - Hal ini: ke-" + std::to_string(row) + "/" +
                std::to_string(total) + ".\nTotal sukses keseluruhan: " + std::to_string(obtained);
     };
-    p.ok_line = [](int row, int, const std::string& msg) { return "[" + std::to_string(row) + "] OK: " + msg; };
-    p.failure_line = [](int row, int, const std::string& msg) {
-        return "[" + std::to_string(row) + "] Gagal: " + msg;
-    };
-    p.retry_announcement = [](int count) { return "Retry " + std::to_string(count) + " item..."; };
-    p.announce_retry_before_pause = false;
-    p.log_retried_rows = false;
     return p;
 }
 
