@@ -230,6 +230,29 @@ TEST_F(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaiting
     EXPECT_EQ(callbacks_, 1);
 }
 
+// The list keeps its page when a new month is searched: March ends on its second
+// page, and April's first page must not be taken for its second.
+TEST_F(OtherPartiesMission, AMonthAfterOneOfTwoPagesIsReadFromItsFirstPage) {
+    auto month = [](const std::string& period, const std::string& first) {
+        json rows = json::array();
+        for (int i = 0; i < 3; ++i) {
+            const auto number = first + std::to_string(i);
+            rows.push_back(slip(period, number, "PT " + number, "srv-" + number + ".pdf"));
+        }
+        return rows;
+    };
+    const json year = {{"Maret", month("03-2025", "030")}, {"April", month("04-2025", "040")}};
+    portal_.set_state({{"pihak_lain", {{"page_size", 2}, {"data", {{"2025", year}}}}}});
+    run({"Maret", "April"});
+
+    EXPECT_EQ(files_in_output(".pdf"),
+              (std::vector<std::string>{"03-2025 - 0300 - NORMAL - PT 0300.pdf", "03-2025 - 0301 - NORMAL - PT 0301.pdf",
+                                        "03-2025 - 0302 - NORMAL - PT 0302.pdf", "04-2025 - 0400 - NORMAL - PT 0400.pdf",
+                                        "04-2025 - 0401 - NORMAL - PT 0401.pdf", "04-2025 - 0402 - NORMAL - PT 0402.pdf"}));
+    EXPECT_EQ(served_downloads().size(), 6u) << "no row twice";
+    EXPECT_EQ(count_of("Selesai Semua. Total PDF didownload: 6"), 1);
+}
+
 TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
     portal_.set_state({{"pihak_lain",
                         {{"months", {"April"}},
