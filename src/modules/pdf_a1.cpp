@@ -9,6 +9,7 @@
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_reading.h"
 #include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
@@ -145,7 +146,11 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     const std::vector<ShownFilter> filters = {
         {"Masa", [&] { return portal::filter_menampilkan(driver, "//*[@id=\"filterIncomePeriodCodeEnd\"]", masa_str); }}};
     // By script: a native click lands on the body's centre, which can be an item of the open list.
-    const auto close_panel = [&] { guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); }); };
+    // The list is opened again only once its panel has left.
+    const auto close_panel = [&] {
+        guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); });
+        guarded([&] { portal::tunggu_panel_tertutup(wait); });
+    };
     if (!pilih_lalu_periksa(masa_str, [&] { return set_period_filter(driver, wait, masa_str); }, filters, close_panel))
         return false;
     refresh_table(driver, wait);

@@ -3,9 +3,11 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/period_check.h"
+#include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_reading.h"
 #include "portal/filter_state.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
@@ -69,14 +71,10 @@ bool open_period_dropdown(webdriver::Session& driver, webdriver::BrowserWait& wa
 }
 
 // By script: a native click lands on the body's centre, which can be an item of
-// the open list.
-void close_open_list(webdriver::Session& driver) {
-    try {
-        driver.execute(kScriptClick, {driver.find(By::tag_name("body"))});
-    } catch (const webdriver::SessionGoneError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+// the open list. The list is opened again only once its panel has left.
+void close_open_list(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); });
+    guarded([&] { portal::tunggu_panel_tertutup(wait); });
 }
 
 DownloadMissionSlots make_slots(const std::string& tahun) {
@@ -125,14 +123,14 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         if (!script_click(driver,
                           [&] { return wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))); })) {
             services::catat_log("Masa " + masa_str + " tidak ada.", "SKIP");
-            close_open_list(driver);
+            close_open_list(driver, wait);
             return false;
         }
         return true;
     };
     const std::vector<ShownFilter> filters = {
         {"Masa", [&] { return portal::filter_menampilkan(driver, kPeriodDropdown, masa_str); }}};
-    if (!pilih_lalu_periksa(masa_str, choose, filters, [&] { close_open_list(driver); })) return false;
+    if (!pilih_lalu_periksa(masa_str, choose, filters, [&] { close_open_list(driver, wait); })) return false;
     services::catat_log("Menunggu Auto-Load Server...", "WAIT");
     platform::pause_seconds(5);
     return true;

@@ -29,6 +29,10 @@ void tunggu_panel_terbuka(BrowserWait& wait) {
         "an opened panel to settle");
 }
 
+void tunggu_panel_tertutup(BrowserWait& wait) {
+    wait.until([](BrowserSession& driver) { return open_panels(driver) == 0; }, "the open panels to close");
+}
+
 std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id) {
     try {
         const auto shown = driver.execute(R"(

@@ -20,6 +20,11 @@ std::string teks_filter_terpilih(BrowserSession& driver, std::string_view elemen
 // page after the component has taken it for closed.
 void tunggu_panel_terbuka(BrowserWait& wait);
 
+// Waits until no dropdown or multi-choice panel is left on the page, one that is
+// still closing included: a list opened again while its last panel leaves has its
+// choice clicked on the leaving panel, where no click takes.
+void tunggu_panel_tertutup(BrowserWait& wait);
+
 // Closes the dropdown and multi-choice panels left open on the page: Escape to
 // the focused element, then a click on the page body. True when none is left.
 bool tutup_panel_overlay(BrowserSession& driver);

@@ -12,6 +12,13 @@ export interface SlipRow {
   no_button?: boolean;   // no action at all
   icon_only?: boolean;   // the icon without its button
   late_button?: boolean; // no button until another row's PDF has been clicked
+  late_ms?: number;      // the PDF is prepared this long before its download starts
+}
+
+// The slips a list shows for a period; a list no period was chosen for shows them all.
+export function slipsFor(data: Record<string, SlipRow[]>, period: unknown): SlipRow[] {
+  if (period === null || period === undefined || period === '') return Object.values(data).flat();
+  return data[String(period)] ?? [];
 }
 
 // The PDF actions of one slip table: each request is logged with the record it
@@ -42,6 +49,7 @@ export class SlipPdfActions {
     }
     this.log.report('pdf', { file, record: row.cells });
     await this.state.delay('pdf');
+    if (row.late_ms) await new Promise((done) => setTimeout(done, row.late_ms));
     downloadServedFile(file);
   }
 }

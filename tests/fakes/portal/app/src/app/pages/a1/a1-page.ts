@@ -9,11 +9,12 @@ import { TableModule } from 'primeng/table';
 import { breakPageReading } from '../../shared/break-page-reading';
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
+import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
-import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
 
 const DEFAULTS = {
   page_size: 10,
@@ -21,6 +22,7 @@ const DEFAULTS = {
   periods: periodLabels([2024, 2025]),
   trigger_hidden: false,
   next_never_disables: false,
+  period_clicks_lost: {} as Record<string, number>,  // label -> how many clicks on its option do not take
   no_reset: false,
   no_refresh: false,
   break_reading_in: null as string | null,  // a period whose refresh breaks the page's scripts
@@ -85,8 +87,9 @@ export class A1Page implements AfterViewInit, OnDestroy {
   period: string | null = null;
   selected: SlipRow[] = [];
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
+  private lostClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
   private page = { first: 0, rows: this.cfg.page_size };
-  list = new LazyList<SlipRow>('a1', this.state, this.log, (f) => this.cfg.data[String(f['period'])] ?? []);
+  list = new LazyList<SlipRow>('a1', this.state, this.log, (f) => slipsFor(this.cfg.data, f['period']));
 
   ngAfterViewInit(): void {
     if (this.cfg.next_never_disables) this.observer = keepNextEnabled(this.host.nativeElement);
@@ -94,6 +97,7 @@ export class A1Page implements AfterViewInit, OnDestroy {
 
   ngOnDestroy(): void {
     this.observer?.disconnect();
+    this.lostClicks.dispose();
   }
 
   reset(): void {

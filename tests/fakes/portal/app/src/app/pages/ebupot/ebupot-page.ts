@@ -8,11 +8,12 @@ import { TableModule } from 'primeng/table';
 
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
+import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
-import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
 
 const DEFAULTS = {
   page_size: 10,
@@ -20,6 +21,7 @@ const DEFAULTS = {
   periods: periodLabels([2024, 2025]),
   trigger_hidden: false,
   next_never_disables: false,
+  period_clicks_lost: {} as Record<string, number>,  // label -> how many clicks on its option do not take
 };
 
 // The issued unified e-Bupot slips: one period dropdown ("Pilih Masa Pajak") whose
@@ -75,8 +77,9 @@ export class EbupotPage implements AfterViewInit, OnDestroy {
   period: string | null = null;
   selected: SlipRow[] = [];
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
+  private lostClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
   private page = { first: 0, rows: this.cfg.page_size };
-  list = new LazyList<SlipRow>('ebupot', this.state, this.log, (f) => this.cfg.data[String(f['period'])] ?? []);
+  list = new LazyList<SlipRow>('ebupot', this.state, this.log, (f) => slipsFor(this.cfg.data, f['period']));
 
   ngAfterViewInit(): void {
     if (this.cfg.next_never_disables) this.observer = keepNextEnabled(this.host.nativeElement);
@@ -84,6 +87,7 @@ export class EbupotPage implements AfterViewInit, OnDestroy {
 
   ngOnDestroy(): void {
     this.observer?.disconnect();
+    this.lostClicks.dispose();
   }
 
   pick(label: string): void {
