@@ -25,13 +25,10 @@ void log_optional(const std::optional<std::string>& text) {
     if (text) services::catat_log(*text, "INFO");
 }
 
-// What tells one table page from the next: the paginator's current page and the
-// first row.
-std::string page_signature(webdriver::Session& driver) {
-    const auto seen = driver.execute(
-        "const page = document.querySelector('.p-paginator .p-paginator-page.p-highlight');"
-        "const row = document.querySelector('tbody tr');"
-        "return (page ? page.textContent.trim() : '') + '\\n' + (row ? row.innerText : '');");
+// What tells one table page from the next: its first row. The paginator shows the
+// new page number at the click, while a slow load still shows the last page's rows.
+std::string first_row(webdriver::Session& driver) {
+    const auto seen = driver.execute("const row = document.querySelector('tbody tr'); return row ? row.innerText : '';");
     return seen.is_string() ? seen.get<std::string>() : std::string();
 }
 
@@ -86,12 +83,13 @@ bool next_page(webdriver::Session& driver, webdriver::BrowserWait& wait, const D
     }
 }
 
-// After Next, true once the page shown is no longer `previous`; a table that
-// stays on it for the whole wait has not moved.
+// After Next, true once the rows shown are no longer those of the page before,
+// whose first row was `previous`; a table that keeps them for the whole wait has
+// not moved.
 bool page_moved_from(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& previous) {
-    if (page_signature(driver) != previous) return true;
+    if (first_row(driver) != previous) return true;
     try {
-        wait.until([&](webdriver::Session&) { return page_signature(driver) != previous; }, "the next table page");
+        wait.until([&](webdriver::Session&) { return first_row(driver) != previous; }, "the next table page");
         return true;
     } catch (const webdriver::SessionGoneError&) {
         throw;
@@ -116,7 +114,7 @@ void page_loop(webdriver::Session& driver, webdriver::BrowserWait& wait, const D
                                 "WARN");
             return;
         }
-        previous_page = page_signature(driver);
+        previous_page = first_row(driver);
         sukses_total += slots.page_pass(driver, wait, masa_str, sukses_total);
         if (!next_page(driver, wait, slots)) return;
     }

@@ -54,13 +54,27 @@ protected:
     }
 };
 
-class SlipListOverlay : public SlipListBase, public ::testing::WithParamInterface<SlipList> {};
+// How long the table loads after Next, in overlay waits of the mission.
+struct SlowPageTurn {
+    const char* name;
+    double waits;
+};
 
-TEST_P(SlipListOverlay, AnOverlayAfterNextThatOutlastsItsWaitDoesNotEndThePeriod) {
-    const SlipList& list = GetParam();
-    // Half as long again as one overlay wait, shorter than the wait, the pause after
-    // Next and the table's own overlay wait together.
-    const int overlay_ms = static_cast<int>(list.wait_seconds * kTimeScale * 1500);
+void PrintTo(const SlowPageTurn& c, std::ostream* os) { *os << c.name; }
+
+const SlowPageTurn kSlowPageTurns[] = {
+    // Ends during the table's own overlay wait after the pause that follows Next.
+    {"OutlastsTheWaitAfterNext", 1.5},
+    // Outlasts that one too: the rows under the overlay are still the first page's.
+    {"OutlastsBothOverlayWaits", 2.5},
+};
+
+class SlipListOverlay : public SlipListBase,
+                        public ::testing::WithParamInterface<std::tuple<SlipList, SlowPageTurn>> {};
+
+TEST_P(SlipListOverlay, ASlowLoadAfterNextEndsNeitherThePeriodNorReadsAPageTwice) {
+    const auto& [list, turn] = GetParam();
+    const int overlay_ms = static_cast<int>(list.wait_seconds * turn.waits * kTimeScale * 1000);
     portal_.set_state({{"slow", {{"next_page_ms", overlay_ms}}},
                        {list.state_key,
                         {{"page_size", 2},
@@ -73,16 +87,20 @@ TEST_P(SlipListOverlay, AnOverlayAfterNextThatOutlastsItsWaitDoesNotEndThePeriod
               (std::vector<std::string>{"Maret 2025 - 0001 - PT A.pdf", "Maret 2025 - 0002 - PT B.pdf",
                                         "Maret 2025 - 0003 - PT C.pdf"}));
     EXPECT_EQ(count_of("Single page."), 0);
+    for (const auto& line : all_lines()) EXPECT_EQ(line.find("File sudah ada"), std::string::npos) << "read again: " << line;
     const int moved = position_of("Pindah halaman...");
     EXPECT_GE(moved, 0);
-    EXPECT_GT(position_of("--- Halaman 2 (Maret 2025) ---"), moved);
+    EXPECT_GT(position_of("[1/1] OK: Maret 2025 - 0003 - PT C.pdf"), moved);
     EXPECT_GT(position_of("Halaman terakhir."), moved);
     EXPECT_EQ(lines_at("DONE").front(), list.done_prefix + std::string("3"));
     EXPECT_EQ(callbacks_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, SlipListOverlay, ::testing::Values(kEbupot, kA1),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Missions, SlipListOverlay,
+                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kSlowPageTurns)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 struct LostClicks {
     const char* name;

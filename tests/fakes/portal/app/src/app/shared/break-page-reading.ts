@@ -5,7 +5,7 @@ import { EventLog } from './event-log';
 export function breakPageReading(log: EventLog): void {
   const original = document.querySelector.bind(document);
   document.querySelector = ((selector: string) => {
-    if (String(selector).includes('p-paginator-page')) throw new Error('page reading broken');
+    if (String(selector).includes('tbody tr')) throw new Error('page reading broken');
     return original(selector);
   }) as typeof document.querySelector;
   log.report('reading-broken');
