@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "modules/pdf_ebupot.h"
+#include "pdf/page_text.h"
 #include "platform/processes.h"
 #include "read_back.h"
 #include "slip_mission_fixture.h"
@@ -150,6 +151,44 @@ TEST_F(EbupotMission, AStalePartialDownloadDoesNotTakeTheNamesOfTheRowsAfterIt) 
                                         "Maret 2025 - 0003 - PT Tiga.pdf"}));
     EXPECT_TRUE(lines_at("WARN").empty());
     EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 3");
+}
+
+// The served PDF's text is its served name, which holds the slip number as the
+// portal's own PDFs do.
+std::string served_for(const std::string& number) { return "bupot-" + number + ".pdf"; }
+
+bool text_holds(const std::filesystem::path& pdf, const std::string& number) {
+    const auto pages = pdf::read_page_texts(pdf);
+    return !pages.empty() && pages[0].find(number) != std::string::npos;
+}
+
+TEST_F(EbupotMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKeepTheirOwn) {
+    const std::string a = "2500AAAA1", b = "2500AAAA2", c = "2500AAAA3";
+    // Row 1's PDF starts after the row's 60 s wait (12 s here) and lands during row 2's,
+    // which is slow to come too.
+    auto late = slip(a, "PT SATU", served_for(a));
+    late["late_ms"] = 14000;
+    auto slow = slip(b, "PT DUA", served_for(b));
+    slow["late_ms"] = 4000;
+    portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {late, slow, slip(c, "PT TIGA", served_for(c))}}}}}}});
+    run({"Maret"});
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Maret 2025 - " + a + " - PT SATU.pdf", a},
+        {"Maret 2025 - " + b + " - PT DUA.pdf", b},
+        {"Maret 2025 - " + c + " - PT TIGA.pdf", c}};
+    EXPECT_EQ(files_in_output(".pdf"), (std::vector<std::string>{expected[0].first, expected[1].first, expected[2].first}));
+    for (const auto& [name, number] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(text_holds(output_.path() / name, number)) << "a file holds the slip its name says";
+    }
+    EXPECT_EQ(lines_at("WARN"),
+              std::vector<std::string>{"[1/3] Gagal: Gagal (Timeout: File tidak stabil): Maret 2025 - " + a + " - PT SATU"});
+    EXPECT_GE(position_of("[2/3] OK: " + expected[1].first), 0);
+    // Named while the later rows waited: the retry finds it in place.
+    EXPECT_GE(position_of("Recovery OK: File sudah ada: Maret 2025 - " + a + " - PT SATU"), 0);
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 3");
+    EXPECT_EQ(served_downloads().size(), 3u) << "the retried row finds its late file and asks for none";
 }
 
 TEST_F(EbupotMission, AMonthLongerThanAPageAfterAPeriodChangeIsReadFromItsFirstPage) {
