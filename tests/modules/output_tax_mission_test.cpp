@@ -142,17 +142,39 @@ TEST_F(OutputTaxMission, AnApprovedBoxTickedAlreadyStaysTicked) {
     EXPECT_EQ(refreshes[0]["status"], json::array({"APPROVED"}));
 }
 
-TEST_F(OutputTaxMission, AMonthWhoseClickDoesNotTakeIsSkippedInsteadOfDownloadingAnotherList) {
+struct LostMonthClicks {
+    const char* name;
+    int lost;  // clicks on March's option that do not take
+    std::vector<std::string> files;
+    std::vector<std::string> skips;
+};
+
+void PrintTo(const LostMonthClicks& c, std::ostream* os) { *os << c.name; }
+
+class OutputTaxLostClick : public OutputTaxMission, public ::testing::WithParamInterface<LostMonthClicks> {};
+
+TEST_P(OutputTaxLostClick, AMonthIsReadOnlyOnceThePageShowsIt) {
+    const auto& c = GetParam();
     portal_.set_state({{"output_tax",
-                        {{"options_not_taking", {"Maret"}},
+                        {{"period_clicks_lost", {{"Maret", c.lost}}},
                          {"data", {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf")}},
                                              {"April", {row("PT B", "2", "srv-2.pdf")}}}}}}}}});
     run({"Maret", "April"});
 
-    EXPECT_EQ(pdfs_in_output(), std::vector<std::string>{"April - 2025 - PT B - 2.pdf"});
-    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."});
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 1"});
+    EXPECT_EQ(portal_.events("click-lost").size(), static_cast<std::size_t>(c.lost));
+    EXPECT_EQ(pdfs_in_output(), c.files);
+    EXPECT_EQ(count_of("Filter Masa belum terpasang untuk Maret 2025, dicoba sekali lagi."), 1);
+    EXPECT_EQ(lines_at("SKIP"), c.skips);
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: " + std::to_string(c.files.size())});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputTaxLostClick,
+    ::testing::Values(LostMonthClicks{"OneLostClickIsRetried", 1,
+                                      {"April - 2025 - PT B - 2.pdf", "Maret - 2025 - PT A - 1.pdf"}, {}},
+                      LostMonthClicks{"AClickThatNeverTakesSkipsTheMonth", 2, {"April - 2025 - PT B - 2.pdf"},
+                                      {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {
     portal_.set_state({{"output_tax", {{"months", {"Januari", "Februari"}}}}});

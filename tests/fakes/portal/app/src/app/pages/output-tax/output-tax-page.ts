@@ -11,6 +11,7 @@ import { TableModule } from 'primeng/table';
 import { EventLog } from '../../shared/event-log';
 import { downloadServedFile } from '../../shared/file-download';
 import { LazyList } from '../../shared/lazy-list';
+import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
@@ -31,7 +32,7 @@ const DEFAULTS = {
   approved_preticked: false,
   next_never_disables: false,
   keep_state: false,              // filters and page kept across Back (session storage)
-  options_not_taking: [] as string[],  // months whose click does not take
+  period_clicks_lost: {} as Record<string, number>,  // month -> how many clicks on its option do not take
 };
 
 interface Filters {
@@ -100,6 +101,7 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
   applied: Filters = { ...this.filters };
   selected: OutputTaxRow[] = [];
   private page = { first: 0, rows: this.cfg.page_size };
+  private lostClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
   list = new LazyList<OutputTaxRow>('output-tax', this.state, this.log, (f) => this.rowsFor(f as unknown as Filters));
 
   ngAfterViewInit(): void {
@@ -108,18 +110,8 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
 
   ngOnDestroy(): void {
     this.observer?.disconnect();
-    document.removeEventListener('click', this.swallowClick, true);
+    this.lostClicks.dispose();
   }
-
-  constructor() {
-    document.addEventListener('click', this.swallowClick, true);
-  }
-
-  // A click on a month of options_not_taking lands, but never reaches the option.
-  private swallowClick = (event: Event) => {
-    const item = (event.target as Element | null)?.closest?.('.p-dropdown-item');
-    if (item && this.cfg.options_not_taking.includes(item.getAttribute('aria-label') ?? '')) event.stopPropagation();
-  };
 
   reset(): void {
     this.log.report('reset');
