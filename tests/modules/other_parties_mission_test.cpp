@@ -253,6 +253,66 @@ TEST_F(OtherPartiesMission, AMonthAfterOneOfTwoPagesIsReadFromItsFirstPage) {
     EXPECT_EQ(count_of("Selesai Semua. Total PDF didownload: 6"), 1);
 }
 
+// A click on a month that lands but does not take leaves the list on what it
+// showed before: every month's slips, or the month before. The month is read only
+// once the period dropdown shows it.
+struct LostPeriodClicks {
+    const char* name;
+    json lost;  // month -> how many clicks on its option do not take
+    std::vector<std::string> searched;
+    std::vector<std::string> served;
+    std::vector<std::string> skips;
+};
+
+const std::string kBppu = "BPPU - Bukti Potong Unifikasi|2025|";
+
+const LostPeriodClicks kLostPeriodClicks[] = {
+    {"OneLostClickIsRetriedAndTheMonthIsRead",
+     {{"Maret", 1}},
+     {kBppu + "Maret", kBppu + "April"},
+     {"srv-1.pdf", "srv-2.pdf", "srv-4.pdf"},
+     {}},
+    // The list would show every month's slips: none is taken for March.
+    {"AFirstMonthThatNeverTakesIsSkippedNotReadUnfiltered",
+     {{"Maret", 2}},
+     {kBppu + "April"},
+     {"srv-4.pdf"},
+     {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}},
+    // The list still shows March: none of its slips is taken again for April.
+    {"ALaterMonthThatNeverTakesIsSkippedNotReadFromTheMonthBefore",
+     {{"April", 2}},
+     {kBppu + "Maret"},
+     {"srv-1.pdf", "srv-2.pdf"},
+     {"Filter Masa tidak terpasang untuk April 2025, masa dilewati."}},
+};
+
+class OtherPartiesLostPeriodClick : public OtherPartiesMission,
+                                    public ::testing::WithParamInterface<LostPeriodClicks> {};
+
+TEST_P(OtherPartiesLostPeriodClick, AMonthIsReadOnlyOnceThePageShowsIt) {
+    const auto& c = GetParam();
+    const json march = {slip("03-2025", "0001", "PT A", "srv-1.pdf"), slip("03-2025", "0002", "PT B", "srv-2.pdf")};
+    const json april = {slip("04-2025", "0004", "PT D", "srv-4.pdf")};
+    portal_.set_state(
+        {{"pihak_lain", {{"period_clicks_lost", c.lost}, {"data", {{"2025", {{"Maret", march}, {"April", april}}}}}}}});
+    run({"Maret", "April"});
+
+    const auto& [month, lost] = *c.lost.items().begin();
+    EXPECT_EQ(portal_.events("click-lost").size(), lost.get<std::size_t>()) << "the page lost the clicks asked";
+    EXPECT_EQ(count_of("Filter Masa belum terpasang untuk " + month + " 2025, dicoba sekali lagi."), 1);
+    EXPECT_EQ(lines_at("SKIP"), c.skips);
+    EXPECT_EQ(searches(), c.searched) << "a month is searched only once the page shows it";
+    auto served = served_downloads();
+    std::sort(served.begin(), served.end());
+    EXPECT_EQ(served, c.served) << "nothing is downloaded under a month the page did not show";
+    EXPECT_EQ(files_in_output(".pdf").size(), c.served.size());
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF didownload: " + std::to_string(c.served.size()));
+    EXPECT_EQ(callbacks_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesLostPeriodClick, ::testing::ValuesIn(kLostPeriodClicks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
     portal_.set_state({{"pihak_lain",
                         {{"months", {"April"}},

@@ -16,7 +16,7 @@ export interface SlipRow {
 }
 
 // The slips a list shows for a period; a list no period was chosen for shows them all.
-export function slipsFor(data: Record<string, SlipRow[]>, period: unknown): SlipRow[] {
+export function slipsFor<Row extends SlipRow>(data: Record<string, Row[]>, period: unknown): Row[] {
   if (period === null || period === undefined || period === '') return Object.values(data).flat();
   return data[String(period)] ?? [];
 }

@@ -10,11 +10,12 @@ import { TableModule } from 'primeng/table';
 import { breakPageReading } from '../../shared/break-page-reading';
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
+import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
-import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
 
 // A slip issued to the taxpayer; `type` is its slip type's code, BPPU unless said.
 interface MySlip extends SlipRow {
@@ -30,6 +31,7 @@ const DEFAULTS = {
   slip_types: SLIP_TYPES,              // what the slip-type list offers
   type_preselected: null as string | null,  // the code of a type chosen when the page loads
   type_clicks_lost: 0,                 // how many clicks on a slip type land but never reach the option
+  period_clicks_lost: {} as Record<string, number>,  // month -> how many clicks on its option do not take
   year_shown: 2026 as number | null,   // the tax-year field's starting value
   year_disabled: false,                // the tax-year field cannot be written
   no_slip_type: false,
@@ -42,8 +44,9 @@ const DEFAULTS = {
 // The taxpayer's own withholding slips: slip type, tax year (a number field, which
 // takes a value from keys or when it loses the focus), tax period (a dropdown with a
 // search box), search, and the table's refresh, which loads the last search again.
-// Without a slip type the list holds every type. The lazy table asks for the page it
-// is on, so a new search keeps the page, as the portal's does.
+// Without a slip type the list holds every type, without a period every month. The
+// lazy table asks for the page it is on, so a new search keeps the page, as the
+// portal's does.
 @Component({
   standalone: true,
   imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, TableModule],
@@ -108,6 +111,7 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
   selected: MySlip[] = [];
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
   private lostTypeClicks = 0;
+  private lostPeriodClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
   private query: { slip_type: string; year: string; month: string | null } | null = null;
   private page = { first: 0, rows: this.cfg.page_size };
   list = new LazyList<MySlip>('my-slips', this.state, this.log, (f) => this.rowsFor(f));
@@ -123,6 +127,7 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
   ngOnDestroy(): void {
     this.observer?.disconnect();
     document.removeEventListener('click', this.loseTypeClick, true);
+    this.lostPeriodClicks.dispose();
   }
 
   opened(id: string): void {
@@ -155,7 +160,7 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
   }
 
   private rowsFor(f: Record<string, unknown>): MySlip[] {
-    const rows = this.cfg.data[String(f['year'])]?.[String(f['month'])] ?? [];
+    const rows = slipsFor(this.cfg.data[String(f['year'])] ?? {}, f['month']);
     const code = String(f['slip_type'] ?? '').split(' ')[0];
     return code ? rows.filter((r) => (r.type ?? 'BPPU') === code) : rows;
   }
