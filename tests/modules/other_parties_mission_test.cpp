@@ -264,6 +264,8 @@ struct LostPeriodClicks {
     std::vector<std::string> skips;
 };
 
+void PrintTo(const LostPeriodClicks& c, std::ostream* os) { *os << c.name; }
+
 const std::string kBppu = "BPPU - Bukti Potong Unifikasi|2025|";
 
 const LostPeriodClicks kLostPeriodClicks[] = {
