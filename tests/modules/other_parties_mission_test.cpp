@@ -261,30 +261,37 @@ struct LostPeriodClicks {
     json lost;  // month -> how many clicks on its option do not take
     std::vector<std::string> searched;
     std::vector<std::string> served;
+    std::vector<std::string> files;
     std::vector<std::string> skips;
 };
 
 void PrintTo(const LostPeriodClicks& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBppu = "BPPU - Bukti Potong Unifikasi|2025|";
+const std::string kMarchA = "03-2025 - 0001 - NORMAL - PT A.pdf";
+const std::string kMarchB = "03-2025 - 0002 - NORMAL - PT B.pdf";
+const std::string kAprilD = "04-2025 - 0004 - NORMAL - PT D.pdf";
 
 const LostPeriodClicks kLostPeriodClicks[] = {
     {"OneLostClickIsRetriedAndTheMonthIsRead",
      {{"Maret", 1}},
      {kBppu + "Maret", kBppu + "April"},
      {"srv-1.pdf", "srv-2.pdf", "srv-4.pdf"},
+     {kMarchA, kMarchB, kAprilD},
      {}},
     // The list would show every month's slips: none is taken for March.
     {"AFirstMonthThatNeverTakesIsSkippedNotReadUnfiltered",
      {{"Maret", 2}},
      {kBppu + "April"},
      {"srv-4.pdf"},
+     {kAprilD},
      {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}},
     // The list still shows March: none of its slips is taken again for April.
     {"ALaterMonthThatNeverTakesIsSkippedNotReadFromTheMonthBefore",
      {{"April", 2}},
      {kBppu + "Maret"},
      {"srv-1.pdf", "srv-2.pdf"},
+     {kMarchA, kMarchB},
      {"Filter Masa tidak terpasang untuk April 2025, masa dilewati."}},
 };
 
@@ -307,7 +314,7 @@ TEST_P(OtherPartiesLostPeriodClick, AMonthIsReadOnlyOnceThePageShowsIt) {
     auto served = served_downloads();
     std::sort(served.begin(), served.end());
     EXPECT_EQ(served, c.served) << "nothing is downloaded under a month the page did not show";
-    EXPECT_EQ(files_in_output(".pdf").size(), c.served.size());
+    EXPECT_EQ(files_in_output(".pdf"), c.files);
     EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF didownload: " + std::to_string(c.served.size()));
     EXPECT_EQ(callbacks_, 1);
 }
