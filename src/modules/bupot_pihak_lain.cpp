@@ -241,7 +241,15 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
             setup.tahun_terpasang = guarded([&] { write_tax_year(driver, wait, tahun); });
     };
     if (!pilih_lalu_periksa(masa_str, choose, filters, before_retry)) return false;
-    guarded_logged([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ", "WARN");
+    if (guarded_logged([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ",
+                       "WARN")) {
+        setup.sudah_dicari = true;
+    } else if (setup.sudah_dicari) {
+        // The refresh loads the last search again: its slips would be counted under this month.
+        services::catat_log("Tabel masih memuat pencarian masa sebelumnya untuk " + masa_str + ", masa dilewati.",
+                            "SKIP");
+        return false;
+    }
     services::catat_log("Refresh Tabel...", "EXEC");
     guarded_logged([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");
     services::catat_log("Menunggu Tabel Siap...", "WAIT");

@@ -23,6 +23,7 @@ struct FilterSetup {
     bool sudah_klik_cari_awal = false;  // the slip type set up since the last page load
     bool jenis_terpilih = false;        // and the page showed it chosen
     bool tahun_terpasang = false;       // the tax year written and taken by its field
+    bool sudah_dicari = false;          // a month searched since the last page load
 };
 
 // Chooses the slip type BPPU and writes `tahun` into the tax-year field. Done
@@ -35,7 +36,8 @@ void setup_filter_awal(webdriver::Session& driver, webdriver::BrowserWait& wait,
 // Picks the month of `masa_str` ("Maret 2025") in the tax-period dropdown and
 // checks the month and the year on the page, then presses search and the
 // table's refresh; false when the period is skipped. The year counts as shown
-// only when `setup` wrote it.
+// only when `setup` wrote it. A month whose search fails after another month's
+// search on this page is skipped: the refresh would load that month's slips.
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str,
                 const std::string& tahun, FilterSetup& setup);
 

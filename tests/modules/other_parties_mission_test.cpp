@@ -322,6 +322,92 @@ TEST_P(OtherPartiesLostPeriodClick, AMonthIsReadOnlyOnceThePageShowsIt) {
 INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesLostPeriodClick, ::testing::ValuesIn(kLostPeriodClicks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The period list's search box and the search button are each under a handler of
+// their own: a list without the box is searched unfiltered for the month, without a
+// log line; a missing search button is logged for the month and the refresh and the
+// table still follow, unless the refresh would load another month's search again.
+struct PeriodControls {
+    const char* name;
+    json fault;  // merged into the list page's state
+    std::vector<std::string> searched;
+    std::vector<std::string> warning_prefixes;
+    std::vector<std::string> served;
+    std::vector<std::string> files;
+    int empty_periods;  // months whose table showed no data
+    std::vector<std::string> skips = {};
+    std::vector<std::string> read = {"Maret 2025", "April 2025"};  // months whose table was read
+};
+
+void PrintTo(const PeriodControls& c, std::ostream* os) { *os << c.name; }
+
+const PeriodControls kPeriodControls[] = {
+    {"NoFilterBoxPicksTheMonthFromTheWholeList",
+     {{"period_filter_box", false}},
+     {kBppu + "Maret", kBppu + "April"},
+     {},
+     {"srv-1.pdf", "srv-2.pdf", "srv-4.pdf"},
+     {kMarchA, kMarchB, kAprilD},
+     0},
+    // Without a search the list has nothing for its refresh to load again.
+    {"NoSearchButtonIsLoggedAndNothingUnlistedIsDownloaded",
+     {{"no_search", true}},
+     {},
+     {"Gagal Klik Tombol Cari pada Masa Maret 2025: ", "Gagal Klik Tombol Cari pada Masa April 2025: "},
+     {},
+     {},
+     2},
+    // The refresh would load March's search again: none of its slips is counted for April.
+    {"NoSearchButtonForALaterMonthSkipsIt",
+     {{"no_search", "April"}},
+     {kBppu + "Maret"},
+     {"Gagal Klik Tombol Cari pada Masa April 2025: "},
+     {"srv-1.pdf", "srv-2.pdf"},
+     {kMarchA, kMarchB},
+     0,
+     {"Tabel masih memuat pencarian masa sebelumnya untuk April 2025, masa dilewati."},
+     {"Maret 2025"}},
+};
+
+class OtherPartiesPeriodControls : public OtherPartiesMission, public ::testing::WithParamInterface<PeriodControls> {};
+
+TEST_P(OtherPartiesPeriodControls, FailIntoTheNextStepOfTheMonth) {
+    const auto& c = GetParam();
+    const json march = {slip("03-2025", "0001", "PT A", "srv-1.pdf"), slip("03-2025", "0002", "PT B", "srv-2.pdf")};
+    const json april = {slip("04-2025", "0004", "PT D", "srv-4.pdf")};
+    json state = {{"data", {{"2025", {{"Maret", march}, {"April", april}}}}}};
+    state.update(c.fault);
+    portal_.set_state({{"pihak_lain", state}});
+    run({"Maret", "April"});
+
+    for (const auto* level : {"RETRY", "ERR"}) EXPECT_TRUE(lines_at(level).empty()) << level;
+    EXPECT_EQ(lines_at("SKIP"), c.skips);
+    const auto warnings = lines_at("WARN");
+    ASSERT_EQ(warnings.size(), c.warning_prefixes.size());
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        EXPECT_EQ(warnings[i].rfind(c.warning_prefixes[i], 0), 0u) << warnings[i];
+    EXPECT_EQ(events_of("select", "TaxPeriod"), 2) << "each month is picked in the period list";
+    EXPECT_EQ(searches(), c.searched);
+    const auto read = static_cast<int>(c.read.size());
+    EXPECT_EQ(count_of("Refresh Tabel..."), read);
+    EXPECT_EQ(count_of("Menunggu Tabel Siap..."), read);
+    std::vector<std::string> pages, expected_pages;
+    for (const auto& line : lines_at("INFO"))
+        if (line.starts_with("Hal ")) pages.push_back(line);
+    for (const auto& month : c.read) expected_pages.push_back("Hal 1 (" + month + ")");
+    EXPECT_EQ(pages, expected_pages) << "each month read under its own name";
+    EXPECT_EQ(count_of("Data kosong/selesai."), c.empty_periods);
+    auto served = served_downloads();
+    std::sort(served.begin(), served.end());
+    EXPECT_EQ(served, c.served);
+    EXPECT_EQ(files_in_output(".pdf"), c.files);
+    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF didownload: " + std::to_string(c.served.size()));
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), c.served.empty() ? 0 : 1);
+    EXPECT_EQ(callbacks_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesPeriodControls, ::testing::ValuesIn(kPeriodControls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
     portal_.set_state({{"pihak_lain",
                         {{"months", {"April"}},

@@ -36,7 +36,8 @@ const DEFAULTS = {
   year_disabled: false,                // the tax-year field cannot be written
   no_slip_type: false,
   no_year: false,
-  no_search: false,
+  no_search: false as boolean | string,  // true: no search button; a month: none while it is chosen
+  period_filter_box: true,             // the tax-period list has its search box
   next_never_disables: false,
   break_reading_in: null as string | null,  // a month whose search breaks the page's scripts
 };
@@ -58,11 +59,12 @@ const DEFAULTS = {
                   (onChange)="chosen('JenisBuktiPotong', $event.value)"></p-dropdown>
       <p-inputNumber *ngIf="!cfg.no_year" id="TaxYear" placeholder="Tahun Pajak" [useGrouping]="false"
                      [disabled]="cfg.year_disabled" [(ngModel)]="year"></p-inputNumber>
-      <p-dropdown id="TaxPeriod" placeholder="Masa Pajak" appendTo="body" [filter]="true" [options]="periodOptions"
-                  optionLabel="label" optionValue="value" [(ngModel)]="month" (onShow)="opened('TaxPeriod')"
+      <p-dropdown id="TaxPeriod" placeholder="Masa Pajak" appendTo="body" [filter]="cfg.period_filter_box"
+                  [options]="periodOptions" optionLabel="label" optionValue="value" [(ngModel)]="month"
+                  (onShow)="opened('TaxPeriod')"
                   (onChange)="chosen('TaxPeriod', $event.value)"></p-dropdown>
-      <button *ngIf="!cfg.no_search" pButton type="button" id="search" label="Cari" icon="pi pi-search"
-              (click)="search()"></button>
+      <button *ngIf="cfg.no_search !== true && cfg.no_search !== month" pButton type="button" id="search" label="Cari"
+              icon="pi pi-search" (click)="search()"></button>
       <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
     </div>
     <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
