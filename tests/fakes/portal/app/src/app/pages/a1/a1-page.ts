@@ -1,10 +1,9 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
-import { NgFor, NgIf } from '@angular/common';
+import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
 import { LazyLoadEvent, MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
-import { TableModule } from 'primeng/table';
 
 import { breakPageReading } from '../../shared/break-page-reading';
 import { EventLog } from '../../shared/event-log';
@@ -13,7 +12,7 @@ import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
-import { rowsPerPageOptions } from '../../shared/rows-per-page';
+import { SlipTable } from '../../shared/slip-table';
 import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
 
 const DEFAULTS = {
@@ -33,7 +32,7 @@ const DEFAULTS = {
 // picked, on the page the table is on.
 @Component({
   standalone: true,
-  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, TableModule],
+  imports: [NgIf, FormsModule, ButtonModule, DropdownModule, SlipTable],
   template: `
     <h2 id="page-title">Bukti Potong 1721-A1 - Telah Terbit</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
@@ -43,32 +42,8 @@ const DEFAULTS = {
                   [(ngModel)]="period"></p-dropdown>
       <button *ngIf="!cfg.no_refresh" pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
     </div>
-    <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
-             [paginator]="true" [rows]="cfg.page_size" [rowsPerPageOptions]="pageSizes" paginatorDropdownAppendTo="body"
-             [totalRecords]="list.total" [(selection)]="selected" styleClass="p-datatable-gridlines">
-      <ng-template pTemplate="header">
-        <tr>
-          <th style="width: 3rem"><p-tableHeaderCheckbox></p-tableHeaderCheckbox></th>
-          <th *ngFor="let c of columns">{{ c }}</th><th>Aksi</th>
-        </tr>
-      </ng-template>
-      <ng-template pTemplate="body" let-row>
-        <tr [pSelectableRow]="row">
-          <td><p-tableCheckbox [value]="row"></p-tableCheckbox></td>
-          <td *ngFor="let cell of row.cells" class="cell-text">{{ cell }}</td>
-          <td>
-            <ng-container *ngIf="pdf.shown(row)">
-              <span *ngIf="row.icon_only" class="pi pi-file-pdf" (click)="pdf.start(row)"></span>
-              <button *ngIf="!row.icon_only" pButton type="button" icon="pi pi-file-pdf"
-                      class="p-button-rounded p-button-text" (click)="pdf.start(row)"></button>
-            </ng-container>
-          </td>
-        </tr>
-      </ng-template>
-      <ng-template pTemplate="emptymessage">
-        <tr><td [attr.colspan]="columns.length + 2">Tidak ada data</td></tr>
-      </ng-template>
-    </p-table>
+    <slip-table [list]="list" [columns]="columns" [pageSize]="cfg.page_size" [pdf]="pdf"
+                (lazyLoad)="onLazyLoad($event)"></slip-table>
     <div class="page-room"></div>
   `,
 })
@@ -81,11 +56,9 @@ export class A1Page implements AfterViewInit, OnDestroy {
   cfg = this.state.section('a1', DEFAULTS);
   columns = ['NPWP Pemotong', 'Masa Awal', 'Masa Akhir', 'Nomor Bukti Potong', 'Status', 'Jenis', 'Bruto', 'PPh',
     'NIK', 'NPWP', 'Nama'];
-  pageSizes = rowsPerPageOptions(this.cfg.page_size);
   // Objects, as a filtered dropdown needs: its search box matches their labels.
   periodOptions = this.cfg.periods.map((p) => ({ label: p, value: p }));
   period: string | null = null;
-  selected: SlipRow[] = [];
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
   private lostClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
   private page = { first: 0, rows: this.cfg.page_size };

@@ -1,11 +1,10 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
-import { NgFor, NgIf } from '@angular/common';
+import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
 import { LazyLoadEvent, MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
-import { TableModule } from 'primeng/table';
 
 import { breakPageReading } from '../../shared/break-page-reading';
 import { EventLog } from '../../shared/event-log';
@@ -14,7 +13,7 @@ import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
-import { rowsPerPageOptions } from '../../shared/rows-per-page';
+import { SlipTable } from '../../shared/slip-table';
 import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
 
 // A slip issued to the taxpayer; `type` is its slip type's code, BPPU unless said.
@@ -50,7 +49,7 @@ const DEFAULTS = {
 // portal's does.
 @Component({
   standalone: true,
-  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, TableModule],
+  imports: [NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, SlipTable],
   template: `
     <h2 id="page-title">Bukti Potong Saya</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
@@ -67,32 +66,8 @@ const DEFAULTS = {
               icon="pi pi-search" (click)="search()"></button>
       <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
     </div>
-    <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
-             [paginator]="true" [rows]="cfg.page_size" [rowsPerPageOptions]="pageSizes" paginatorDropdownAppendTo="body"
-             [totalRecords]="list.total" [(selection)]="selected" styleClass="p-datatable-gridlines">
-      <ng-template pTemplate="header">
-        <tr>
-          <th style="width: 3rem"><p-tableHeaderCheckbox></p-tableHeaderCheckbox></th>
-          <th *ngFor="let c of columns">{{ c }}</th><th>Aksi</th>
-        </tr>
-      </ng-template>
-      <ng-template pTemplate="body" let-row>
-        <tr [pSelectableRow]="row">
-          <td><p-tableCheckbox [value]="row"></p-tableCheckbox></td>
-          <td *ngFor="let cell of row.cells" class="cell-text">{{ cell }}</td>
-          <td>
-            <ng-container *ngIf="pdf.shown(row)">
-              <span *ngIf="row.icon_only" class="pi pi-file-pdf" (click)="pdf.start(row)"></span>
-              <button *ngIf="!row.icon_only" pButton type="button" icon="pi pi-file-pdf"
-                      class="p-button-rounded p-button-text" (click)="pdf.start(row)"></button>
-            </ng-container>
-          </td>
-        </tr>
-      </ng-template>
-      <ng-template pTemplate="emptymessage">
-        <tr><td [attr.colspan]="columns.length + 2">Tidak ada data</td></tr>
-      </ng-template>
-    </p-table>
+    <slip-table [list]="list" [columns]="columns" [pageSize]="cfg.page_size" [pdf]="pdf"
+                (lazyLoad)="onLazyLoad($event)"></slip-table>
     <div class="page-room"></div>
   `,
 })
@@ -104,13 +79,11 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
 
   cfg = this.state.section('pihak_lain', DEFAULTS);
   columns = ['Masa Pajak', 'Nomor Bukti Potong', 'Status', 'NPWP Pemotong', 'Kode Objek', 'Nama Pemotong'];
-  pageSizes = rowsPerPageOptions(this.cfg.page_size);
   // Objects, as a filtered dropdown needs: its search box matches their labels.
   periodOptions = this.cfg.months.map((m) => ({ label: m, value: m }));
   slipType: string | null = this.preselectedType();
   year: number | null = this.cfg.year_shown;
   month: string | null = null;
-  selected: MySlip[] = [];
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
   private lostTypeClicks = 0;
   private lostPeriodClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
