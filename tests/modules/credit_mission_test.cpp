@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <chrono>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "config/settings.h"
 #include "fake_bot_api.h"
 #include "mission_doubles.h"
+#include "mission_settings.h"
 #include "modules/credit_process.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -23,7 +23,6 @@
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
-#include "settings/user_settings.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 #include "xlsx/table_writer.h"
@@ -34,6 +33,7 @@ namespace {
 using nlohmann::json;
 
 using testing::AnsweringBox;
+using testing::install_mission_settings;
 
 struct LogEntry {
     std::string line;
@@ -50,20 +50,12 @@ json invoice(const std::string& number, const std::string& period, const std::st
 class CreditMission : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = config::settings();
-        s.PORTAL_BASE_URL = portal_.base_url();
-        s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
-        s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
-        s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
-        s.BATAS_WAKTU_REFRESH = 1500;
-        s.FOLDER_DOWNLOAD = output_.path();
-        s.TELEGRAM_API_BASE = telegram_.base_url();
-        s.CHROMIUM_PATH = fakes::test_chromium();
-        s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
-        config::install_settings(s);
-        ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
-        ASSERT_TRUE(settings::simpan_config_telegram(telegram_.token(), "4242"));
-        portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
+        install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
+            s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
+            s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
+            s.BATAS_WAKTU_REFRESH = 1500;
+        });
+        if (HasFatalFailure()) return;
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             std::lock_guard lock(log_mutex_);
             log_.push_back({line, level});
@@ -126,15 +118,6 @@ protected:
             texts.push_back(json::parse(request.body).value("text", ""));
         return texts;
     }
-    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        return telegram_.wait_until(
-            [&](const auto& requests) {
-                return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
-                           return r.bot_method == "sendMessage";
-                       }) >= static_cast<long>(count);
-            },
-            limit);
-    }
     std::vector<std::string> numbers_of(const std::string& event) {
         std::vector<std::string> out;
         for (const auto& e : portal_.events(event)) out.push_back(e.value("number", ""));
@@ -176,7 +159,7 @@ TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYe
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
     EXPECT_EQ(config::progress_text(), "Misi Faktur Pajak Selesai.");
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts(),
               (std::vector<std::string>{
                   "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nProses Bulk Kredit Faktur Pajak Masukan.\nTotal Data: 2 baris.",
@@ -192,7 +175,7 @@ TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited
 
     EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err 0400259999: Gagal masuk detail"});
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"0400250002", "credit", "Mei", "2025"}}));
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_NE(telegram_texts().back().find("(1/2 data dieksekusi)."), std::string::npos);
 }
 
@@ -218,8 +201,8 @@ TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
     EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
     EXPECT_TRUE(credits().empty());
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(1));
-    EXPECT_FALSE(wait_for_messages(2, std::chrono::seconds(2)));  // the start notice only
+    ASSERT_TRUE(telegram_.wait_for_messages(1));
+    EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2)));  // the start notice only
 }
 
 TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
@@ -256,7 +239,7 @@ TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back().rfind("System Error: ", 0), 0u) << errors.back();
     EXPECT_EQ(config::progress_text().rfind("Error Sistem: ", 0), 0u);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back().rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Faktur Pajak terhenti karena:\n", 0),
               0u);
 }
@@ -300,7 +283,7 @@ TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Dokumen Lain Selesai."});
     EXPECT_EQ(config::progress_text(), "Misi Dokumen Lain Selesai.");
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts(),
               (std::vector<std::string>{
                   "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nProses Bulk Kredit Dokumen Lain.\nTotal Data: 2 baris.",
@@ -342,7 +325,7 @@ TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
     EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"System Error: Kolom 'NomorFaktur' tidak ada di file Excel"});
     EXPECT_EQ(config::progress_text(), "Error Sistem: Kolom 'NomorFaktur' tidak ada di file Excel");
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Dokumen Lain terhenti karena:\n"
                                        "Kolom 'NomorFaktur' tidak ada di file Excel");
 }
@@ -355,7 +338,7 @@ TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
     EXPECT_EQ(lines_at("WARN"), std::vector<std::string>{"Gagal Klik Tombol Aksi"});
     EXPECT_TRUE(credits().empty());
     EXPECT_EQ(list_loads("/e-invoice-portal/id-ID/special-input-tax"), 2u);  // Back to the list still follows
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_NE(telegram_texts().back().find("(0/1 data dieksekusi)."), std::string::npos);
 }
 
@@ -380,7 +363,7 @@ TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
                   "Err PIB240300: Detail yang terbuka bernomor PIB24030001335, bukan PIB240300"}));
     EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"NomorFaktur kosong, baris dilewati."});
     EXPECT_EQ(portal_.events("search").size(), 4u);  // the blank row typed nothing
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_NE(telegram_texts().back().find("(2/5 data dieksekusi)."), std::string::npos);
 }
 
@@ -416,7 +399,7 @@ TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords
     EXPECT_EQ(numbers_of("credit_failed"), std::vector<std::string>{"0400250003"});
     EXPECT_EQ(lines_at("ERR"), (std::vector<std::string>{"Err 0400250002: Gagal Faktur sudah dikreditkan",
                                                          "Err 0400250003: Tidak ada notifikasi berhasil dari portal"}));
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_NE(telegram_texts().back().find("(1/3 data dieksekusi)."), std::string::npos);
 }
 

@@ -84,7 +84,7 @@ TEST_F(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap
     EXPECT_GT(callback_log_size_, static_cast<std::size_t>(position_of("BERHASIL! Disimpan ke: " + workbooks[0])));
     EXPECT_EQ(config::progress_text(), "Misi Rekap Bupot PDF Selesai.");
 
-    ASSERT_TRUE(wait_for_messages(4));
+    ASSERT_TRUE(telegram_.wait_for_messages(4));
     const auto texts = telegram_texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(),
                         "🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nDownload PDF Ebupot Unifikasi (Tahun 2025)."),
@@ -240,7 +240,7 @@ TEST_F(EbupotMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
     EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
     EXPECT_TRUE(files_in_output(".xlsx").empty());
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     const auto texts = telegram_texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
         return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi PDF Ebupot terhenti karena:\n", 0) == 0;

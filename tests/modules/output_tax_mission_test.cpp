@@ -59,7 +59,7 @@ TEST_F(OutputTaxMission, DownloadsTwoMonthsOfTwoPagesAndRetriesAFailedRow) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 6"});
     EXPECT_EQ(config::progress_text(), "Misi Faktur Keluaran Selesai.");
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     // In sorted order: the done text, then the start text.
     EXPECT_EQ(telegram_texts(), (std::vector<std::string>{
                                     "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload PDF Faktur Keluaran telah rampung! "
@@ -92,8 +92,8 @@ TEST_F(OutputTaxMission, ARefusedProfileStopsWithoutTelegramOrDownloads) {
     EXPECT_EQ(callbacks_, 1);
     EXPECT_TRUE(lines_at("DONE").empty());
     EXPECT_TRUE(portal_.events("download").empty());
-    EXPECT_TRUE(wait_for_messages(1));
-    EXPECT_FALSE(wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
+    EXPECT_TRUE(telegram_.wait_for_messages(1));
+    EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
 }
 
 TEST_F(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {
@@ -111,7 +111,7 @@ TEST_F(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back().rfind("System Error: ", 0), 0u) << errors.back();
     EXPECT_EQ(config::progress_text().rfind("Error Sistem: ", 0), 0u);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     const auto texts = telegram_texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
         return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Faktur Keluaran terhenti karena:\n", 0) == 0;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "config/settings.h"
 #include "fake_bot_api.h"
 #include "mission_doubles.h"
+#include "mission_settings.h"
 #include "modules/excel_prepop.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -40,6 +40,7 @@ using nlohmann::json;
 using Names = std::vector<std::string>;
 
 using testing::AnsweringBox;
+using testing::install_mission_settings;
 
 class RecordingDesktop : public platform::Desktop {
 public:
@@ -86,19 +87,11 @@ Names numbers_of(const json& rows) {
 class PrepopMission : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = config::settings();
-        s.PORTAL_BASE_URL = portal_.base_url();
-        s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
-        s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
-        s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-special-input-tax");
-        s.FOLDER_DOWNLOAD = output_.path();
-        s.TELEGRAM_API_BASE = telegram_.base_url();
-        s.CHROMIUM_PATH = fakes::test_chromium();
-        s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
-        config::install_settings(s);
-        ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
-        ASSERT_TRUE(settings::simpan_config_telegram(telegram_.token(), "4242"));
-        portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
+        install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
+            s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
+            s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-special-input-tax");
+        });
+        if (HasFatalFailure()) return;
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             std::lock_guard lock(log_mutex_);
             log_.push_back({line.substr(line.find("] ", 11) + 2), level});
@@ -171,15 +164,6 @@ protected:
             texts.push_back(json::parse(request.body).value("text", ""));
         return texts;
     }
-    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        return telegram_.wait_until(
-            [&](const auto& requests) {
-                return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
-                           return r.bot_method == "sendMessage";
-                       }) >= static_cast<long>(count);
-            },
-            limit);
-    }
 
     test::TestSettings settings_;
     test::TempFolder output_;
@@ -225,7 +209,7 @@ TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose)
     EXPECT_TRUE(lines_at("DONE").empty());
     EXPECT_EQ(config::progress_text(), "Misi Download Faktur Selesai.");
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts(),
               (Names{"🤖 *PELLUM OPS*\n\n🚀 *MISI DIMULAI*\nDownload Prepop Faktur Pajak Masukan (Tahun 2025).\nMode: "
                      "*Hanya Excel Prepop*",
@@ -259,7 +243,7 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
     EXPECT_EQ(lines_at("DONE"), Names{"Total PDF Faktur Masukan berhasil diunduh: 2 dokumen."});
     EXPECT_EQ(export_keys(), Names{"Maret, April|1"});
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(),
               "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + 2 PDF) telah rampung!");
 }
@@ -285,7 +269,7 @@ TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     EXPECT_TRUE(logged("Download Hal. 2 (Januari)..."));
     EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");
     EXPECT_EQ(callbacks_, 1);
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
 }
 
@@ -368,7 +352,7 @@ TEST_F(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilter
         if (!c.skip_line.empty()) {
             EXPECT_EQ(lines_at("SKIP"), Names{c.skip_line});
         }
-        ASSERT_TRUE(wait_for_messages(notices += 2));
+        ASSERT_TRUE(telegram_.wait_for_messages(notices += 2));
         EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n" + c.telegram);
     }
 }
@@ -391,7 +375,7 @@ TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult)
     EXPECT_TRUE(lines_at("SUCCESS").empty());
     EXPECT_EQ(config::progress_text(),
               "Misi Download Dokumen Lain Selesai Sebagian: 1 dari 1 ekspor Excel diterima, 0 gagal, 1 masa dilewati.");
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(),
               "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Dokumen Lain: 1 dari 1 ekspor Excel "
               "diterima, 0 gagal, 1 masa dilewati.");
@@ -421,7 +405,7 @@ TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
     EXPECT_TRUE(lines_at("SUCCESS").empty());  // no "BERHASIL!"
     EXPECT_EQ(config::progress_text(),
               "Misi Download Faktur Selesai Sebagian: 2 dari 3 ekspor Excel diterima, 1 gagal, 0 masa dilewati.");
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(),
               "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Faktur Pajak (Excel): 2 dari 3 ekspor "
               "Excel diterima, 1 gagal, 0 masa dilewati.");
@@ -491,9 +475,9 @@ TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
     EXPECT_EQ(callbacks_, 1);
     EXPECT_TRUE(logged("Tidak ada file baru."));
-    ASSERT_TRUE(wait_for_messages(1));
+    ASSERT_TRUE(telegram_.wait_for_messages(1));
     // Any second notice would be the fault; give it the time a notice takes to arrive.
-    EXPECT_FALSE(wait_for_messages(2, std::chrono::seconds(2)));
+    EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2)));
     EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
 }
 
@@ -509,7 +493,7 @@ TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
     EXPECT_EQ(box_->titles, Names{"Browser Error"});
     EXPECT_EQ(callbacks_, 1);
     EXPECT_TRUE(logged("Tidak ada file baru."));
-    ASSERT_TRUE(wait_for_messages(2));
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back().rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Download Faktur terhenti karena:\n", 0),
               0u);
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "config/settings.h"
 #include "fake_bot_api.h"
 #include "mission_doubles.h"
+#include "mission_settings.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
@@ -27,7 +27,6 @@
 #include "portal/browser_test_run.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
-#include "settings/user_settings.h"
 #include "temp_folder.h"
 #include "test_settings.h"
 
@@ -48,19 +47,10 @@ public:
 class SlipMission : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto s = config::settings();
-        s.PORTAL_BASE_URL = portal_.base_url();
-        s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");
-        s.URL_EBUPOT_ISSUED = portal_.url("/withholding-slips-portal/id-ID/ebupotbpu/issued");
-        s.FOLDER_DOWNLOAD = output_.path();
-        s.TELEGRAM_API_BASE = telegram_.base_url();
-        s.CHROMIUM_PATH = fakes::test_chromium();
-        s.CHROMEDRIVER_PATH = fakes::test_chromedriver();
-        config::install_settings(s);
-        // The token's key lives in the user's configuration folder: keep it in the test's own.
-        ::setenv("XDG_CONFIG_HOME", (profile_.path() / "config").c_str(), 1);
-        ASSERT_TRUE(settings::simpan_config_telegram(telegram_.token(), "4242"));
-        portal::set_test_run_switches(fakes::browser_test_switches(profile_.path()));
+        install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
+            s.URL_EBUPOT_ISSUED = portal_.url("/withholding-slips-portal/id-ID/ebupotbpu/issued");
+        });
+        if (HasFatalFailure()) return;
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             {
                 std::lock_guard lock(log_mutex_);
@@ -141,16 +131,6 @@ protected:
             texts.push_back(nlohmann::json::parse(request.body).value("text", ""));
         std::sort(texts.begin(), texts.end());
         return texts;
-    }
-    // False when fewer than `count` messages have come within `limit`.
-    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        return telegram_.wait_until(
-            [&](const auto& requests) {
-                return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
-                           return r.bot_method == "sendMessage";
-                       }) >= static_cast<long>(count);
-            },
-            limit);
     }
 
     test::TestSettings settings_;

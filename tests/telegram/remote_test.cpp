@@ -22,9 +22,7 @@ protected:
         return texts;
     }
     bool wait_for_replies(size_t n) {
-        return api.wait_until([n](const auto& rs) {
-            return std::count_if(rs.begin(), rs.end(), [](const auto& r) { return r.bot_method == "sendMessage"; }) >= static_cast<long>(n);
-        });
+        return api.wait_for_messages(n);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "fake_bot_api.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 
 namespace pellum::test {
@@ -221,6 +223,16 @@ bool FakeBotApi::wait_until(const std::function<bool(const std::vector<Recorded>
                             std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return done(requests_); });
+}
+
+bool FakeBotApi::wait_for_messages(std::size_t count, std::chrono::milliseconds limit) const {
+    return wait_until(
+        [count](const std::vector<Recorded>& requests) {
+            return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [](const Recorded& r) {
+                       return r.bot_method == "sendMessage";
+                   })) >= count;
+        },
+        limit);
 }
 
 }  // namespace pellum::test

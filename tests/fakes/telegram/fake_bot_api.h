@@ -63,6 +63,8 @@ public:
     // Waits until `done(requests())` holds; false after `limit`.
     bool wait_until(const std::function<bool(const std::vector<Recorded>&)>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+    // Waits until at least `count` messages were asked to be sent; false after `limit`.
+    bool wait_for_messages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
 private:
     nlohmann::json get_updates(std::optional<std::int64_t> offset, std::chrono::milliseconds hold,
