@@ -21,7 +21,7 @@ export function slipsFor<Row extends SlipRow>(data: Record<string, Row[]>, perio
   return data[String(period)] ?? [];
 }
 
-// The PDF actions of one slip table: each request is logged with the record it
+// The PDF actions of one list's rows: each request is logged with the record it
 // acted on and takes state "slow".pdf_ms.
 export class SlipPdfActions {
   private failedOnce = new Set<string>();

@@ -9,21 +9,17 @@ import { MultiSelectModule } from 'primeng/multiselect';
 import { TableModule } from 'primeng/table';
 
 import { EventLog } from '../../shared/event-log';
-import { downloadServedFile } from '../../shared/file-download';
 import { LazyList } from '../../shared/lazy-list';
 import { LostOptionClicks } from '../../shared/lost-option-clicks';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
+import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
 
-export interface OutputTaxRow {
-  cells: string[];   // NPWP, date, buyer, status, invoice number
-  pdf?: string;      // the name the PDF is served as
-  no_button?: boolean;
-  fail_first?: boolean;
-  late_ms?: number;  // the PDF is prepared this long before its download starts
-}
+// An invoice row: NPWP, date, buyer, status and invoice number, with the PDF
+// action of a slip row.
+type OutputTaxRow = SlipRow;
 
 const DEFAULTS = {
   page_size: 10,
@@ -75,7 +71,7 @@ interface Filters {
           <td *ngFor="let cell of row.cells" class="cell-text">{{ cell }}</td>
           <td>
             <button *ngIf="!row.no_button" pButton type="button" icon="pi pi-file-pdf"
-                    class="p-button-rounded p-button-text" (click)="pdf(row)"></button>
+                    class="p-button-rounded p-button-text" (click)="pdf.start(row)"></button>
           </td>
         </tr>
       </ng-template>
@@ -89,10 +85,8 @@ interface Filters {
 export class OutputTaxPage implements AfterViewInit, OnDestroy {
   private state = inject(PortalState);
   private log = inject(EventLog);
-  private toast = inject(MessageService);
   private host = inject(ElementRef<HTMLElement>);
   private observer: MutationObserver | null = null;
-  private failedOnce = new Set<string>();
 
   cfg = this.state.section('output_tax', DEFAULTS);
   statuses = ['CREATED', 'APPROVED', 'REJECTED', 'CANCELLED'];
@@ -100,6 +94,7 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
   filters: Filters = this.saved() ?? this.initialFilters();
   applied: Filters = { ...this.filters };
   selected: OutputTaxRow[] = [];
+  pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));
   private page = { first: 0, rows: this.cfg.page_size };
   private lostClicks = new LostOptionClicks(this.cfg.period_clicks_lost, this.log);
   list = new LazyList<OutputTaxRow>('output-tax', this.state, this.log, (f) => this.rowsFor(f as unknown as Filters));
@@ -129,20 +124,6 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
   onLazyLoad(event: LazyLoadEvent): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
-  }
-
-  async pdf(row: OutputTaxRow): Promise<void> {
-    const file = row.pdf ?? '';
-    if (row.fail_first && !this.failedOnce.has(file)) {
-      this.failedOnce.add(file);
-      this.log.report('pdf-failed', { file, record: row.cells });
-      this.toast.add({ severity: 'error', summary: 'Gagal', detail: 'Gagal mengunduh PDF' });
-      return;
-    }
-    this.log.report('pdf', { file, record: row.cells });
-    await this.state.delay('pdf');
-    if (row.late_ms) await new Promise((done) => setTimeout(done, row.late_ms));
-    downloadServedFile(file);
   }
 
   private rowsFor(f: Filters): OutputTaxRow[] {
