@@ -280,8 +280,13 @@ std::vector<int> living_processes_naming(const std::string& text) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const auto name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::string args;
+        try {
+            std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+            args.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            continue;  // it ended while being read
+        }
         if (args.find(text) == std::string::npos) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string line;
