@@ -22,10 +22,15 @@ function(pellum_add_test name)
   add_executable(${name} ${T_SOURCES})
   # apart from the program, so that files beside the program are not beside the tests
   set(program_folder ${CMAKE_BINARY_DIR}/tests-bin)
-  set(lock "")
+  set(extra_properties "")
   if(T_OWN_PROGRAM_FOLDER)
     set(program_folder ${program_folder}/${name})
-    set(lock " RESOURCE_LOCK ${name}")
+    set(extra_properties " RESOURCE_LOCK ${name}")
+  endif()
+  # A browser test drives Chromium, chromedriver and a fake portal at once: counted as
+  # two, a full machine's worth of them no longer starves their downloads of time.
+  if(T_KIND STREQUAL "browser")
+    string(APPEND extra_properties " PROCESSORS 2")
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_folder})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pellum_test_support GTest::gmock GTest::gtest_main)
@@ -47,7 +52,7 @@ function(pellum_add_test name)
   file(WRITE ${properties_file}
     "if(${name}_TESTS)\n"
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" TIMEOUT ${T_TIMEOUT}\n"
-    "    ENVIRONMENT \"${env}\"${lock})\n"
+    "    ENVIRONMENT \"${env}\"${extra_properties})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
