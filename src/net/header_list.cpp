@@ -6,10 +6,11 @@
 namespace pellum::net {
 
 HeaderList merged_headers(HeaderList base, const HeaderList& extra) {
-    for (const auto& [name, value] : extra) {
-        const auto same = std::find_if(base.begin(), base.end(), [&](const auto& h) { return h.first == name; });
-        if (same != base.end()) same->second = value;
-        else base.emplace_back(name, value);
+    for (const auto& header : extra) {
+        const auto same =
+            std::find_if(base.begin(), base.end(), [&](const auto& h) { return h.first == header.first; });
+        if (same != base.end()) same->second = header.second;
+        else base.push_back(header);
     }
     return base;
 }
