@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // The whole part, for the small ones; none when there is no such part.
     // Throws ReadError as `stream` does, and for a part too big to hold whole.
     std::optional<std::string> read(std::string_view part_name) const;
+
+    // Bytes of the file the parts were unpacked from; none for parts given directly.
+    virtual std::optional<std::uint64_t> packed_size() const { return std::nullopt; }
 };
 
 }  // namespace pellum::xlsx

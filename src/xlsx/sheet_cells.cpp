@@ -52,17 +52,20 @@ struct CellEvents {
     std::string inline_text;  // text of the first <is>
 };
 
-std::string value_text(const CellEvents& c, const SheetContext& context, std::string_view part_name) {
+// The shared string a cell of type "s" shows; none when it holds no value.
+const std::string* shared_text(const CellEvents& c, const SheetContext& context, std::string_view part_name) {
+    if (!c.has_value) return nullptr;
+    std::uint64_t index = 0;
+    if (!parse_index(c.value, index) || index >= context.shared_strings.size()) {
+        damaged(part_name, "teks bersama nomor \"" + c.value + "\" tidak ada");
+    }
+    return &context.shared_strings[index];
+}
+
+// The text of a cell of any other type.
+std::string value_text(const CellEvents& c, const SheetContext& context) {
     const std::string_view type = c.type;
     const std::string_view stored = c.value;
-    if (type == "s") {
-        if (!c.has_value) return {};
-        std::uint64_t index = 0;
-        if (!parse_index(stored, index) || index >= context.shared_strings.size()) {
-            damaged(part_name, "teks bersama nomor \"" + std::string(stored) + "\" tidak ada");
-        }
-        return context.shared_strings[index];
-    }
     if (type == "inlineStr" || (!c.has_value && c.has_inline)) return c.inline_text;
     if (type == "str" || type == "e" || type == "d") return decode_escapes(stored);
     if (type == "b") {
@@ -92,7 +95,8 @@ enum Depth { kRoot = 1, kData = 2, kRow = 3, kCell = 4, kCellChild = 5 };
 // their cells; every cell with a value goes to the table at once.
 class SheetHandler final : public XmlHandler {
 public:
-    SheetHandler(std::string_view part_name, const SheetContext& context) : part_name_(part_name), context_(context) {}
+    SheetHandler(std::string_view part_name, const SheetContext& context)
+        : part_name_(part_name), context_(context), table_(context.text_budget) {}
 
     void start(const char* name, const char** attributes) override {
         ++depth_;
@@ -187,8 +191,13 @@ private:
     }
 
     void end_cell() {
-        std::string text = value_text(cell_, context_, part_name_);
-        if (!text.empty()) table_.add({row_, column_, std::move(text)});
+        CellText cell{row_, column_};
+        if (cell_.type == "s") {
+            cell.shared = shared_text(cell_, context_, part_name_);
+        } else {
+            cell.own = value_text(cell_, context_);
+        }
+        if (!cell.text().empty()) table_.add(std::move(cell));
     }
 
     std::string_view part_name_;

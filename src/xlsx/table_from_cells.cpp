@@ -13,12 +13,22 @@ namespace {
 // fixed allowance: keeps a small hostile file from asking for gigabytes.
 constexpr std::size_t kEmptySlotsPerCell = 64;
 constexpr std::size_t kEmptySlotAllowance = 1u << 20;
+// The table as its readers walk it, rows times columns, beyond a fixed
+// allowance: a stray cell far out in a small sheet still reads, but two cells
+// at opposite corners do not make a table of billions of cells.
+constexpr std::uint64_t kAreaAllowance = 1u << 24;
 
 [[noreturn]] void too_sparse() { throw ReadError("Lembar kerja terlalu besar atau rusak untuk dibaca sebagai tabel."); }
 
 bool too_many_slots(std::size_t slots, std::size_t cells) {
     return slots > kEmptySlotAllowance + kEmptySlotsPerCell * cells;
 }
+
+// `rows` counts the header row too.
+void check_area(std::uint64_t width, std::uint64_t rows, std::size_t cells) {
+    if (width * rows > kAreaAllowance + kEmptySlotsPerCell * cells) too_sparse();
+}
+
 
 std::vector<std::string> unique_names(std::vector<std::string> names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -57,6 +67,7 @@ Table table_from_cells(std::vector<CellText> cells) {
 
     const std::uint32_t header_row = cells.front().row;
     const std::uint32_t last_row = cells.back().row;
+    check_area(width, last_row - header_row + 1ull, cells.size());
     table.columns.resize(width);
     table.rows.resize(last_row - header_row);
     std::size_t slots = 0;
@@ -70,13 +81,16 @@ Table table_from_cells(std::vector<CellText> cells) {
             if (too_many_slots(slots, cells.size())) too_sparse();
             target.resize(c.column + 1);
         }
-        target[c.column] = std::move(c.text);
+        target[c.column] = c.take();
     }
     table.columns = unique_names(std::move(table.columns));
     return table;
 }
 
 void TableBuilder::add(CellText cell) {
+    // counted as the cells come, before a shared string is copied into place
+    text_bytes_ += cell.text().size();
+    if (text_bytes_ > text_budget_) too_sparse();
     if (gathering_) {
         gathered_.push_back(std::move(cell));
         return;
@@ -96,6 +110,8 @@ void TableBuilder::add_in_order(CellText& cell) {
         header_row_ = cell.row;
     }
     ++cells_;
+    const std::size_t rows = std::max<std::size_t>(table_.rows.size(), cell.row - header_row_);
+    check_area(std::max(width_, cell.column + 1), rows + 1ull, cells_);
     std::vector<std::string>* target = &table_.columns;
     if (cell.row != header_row_) {
         const std::size_t index = cell.row - header_row_ - 1;
@@ -111,7 +127,7 @@ void TableBuilder::add_in_order(CellText& cell) {
         if (too_many_slots(slots_, cells_)) too_sparse();
         target->resize(cell.column + 1);
     }
-    (*target)[cell.column] = std::move(cell.text);  // a cell stored twice: the later one stands
+    (*target)[cell.column] = cell.take();  // a cell stored twice: the later one stands
     last_row_ = cell.row;
     last_column_ = cell.column;
     width_ = std::max(width_, cell.column + 1);

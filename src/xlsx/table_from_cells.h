@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "xlsx/sheet_cells.h"
@@ -20,7 +21,10 @@ Table table_from_cells(std::vector<CellText> cells);
 // cell comes out of that order, the rest is gathered and sorted as above.
 class TableBuilder {
 public:
-    // Throws ReadError for a sheet too sparse to hold as a table.
+    // `text_budget`: bytes of cell text the table may hold.
+    explicit TableBuilder(std::uint64_t text_budget) : text_budget_(text_budget) {}
+    // Throws ReadError for a sheet too sparse to hold as a table, and once the
+    // cells' text passes the budget.
     void add(CellText cell);
     Table finish() &&;
 
@@ -28,6 +32,8 @@ private:
     void add_in_order(CellText& cell);
     void gather_from_now_on();
 
+    std::uint64_t text_budget_;
+    std::uint64_t text_bytes_ = 0;
     Table table_;
     bool started_ = false;
     std::uint32_t header_row_ = 0;

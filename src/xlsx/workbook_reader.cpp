@@ -1,5 +1,6 @@
 #include "xlsx/workbook_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -93,6 +94,19 @@ CellFormats read_formats(const PackageParts& package, const std::string& part) {
 
 bool is_true(std::string_view value) { return value == "1" || value == "true"; }
 
+// Cell text the table may hold. A cell that shows a shared string costs a few
+// packed bytes however long the string is, so text is held in proportion to the
+// file, as its parts' unpacked sizes are: a real workbook gives far less text
+// per packed byte, and any workbook of a few million cells fits the allowance.
+constexpr std::uint64_t kFreeTextBytes = 64ull << 20;
+constexpr std::uint64_t kTextPerPackedByte = 200;
+constexpr std::uint64_t kMaxTextBytes = 1ull << 30;
+
+std::uint64_t text_budget(const PackageParts& package) {
+    const std::uint64_t packed = package.packed_size().value_or(0);
+    return std::min(kMaxTextBytes, std::max(kFreeTextBytes, packed * kTextPerPackedByte));
+}
+
 }  // namespace
 
 Table read_first_sheet_of_package(const PackageParts& package) {
@@ -120,7 +134,7 @@ Table read_first_sheet_of_package(const PackageParts& package) {
         strings_rel ? read_shared_strings(package, strings_rel->target) : std::vector<std::string>();
     const CellFormats formats = styles_rel ? read_formats(package, styles_rel->target) : CellFormats();
 
-    auto table = read_sheet_table(package, *sheet_part, SheetContext{shared, formats, date1904});
+    auto table = read_sheet_table(package, *sheet_part, SheetContext{shared, formats, date1904, text_budget(package)});
     if (!table) throw ReadError("Workbook rusak: bagian " + *sheet_part + " tidak ada.");
     return std::move(*table);
 }

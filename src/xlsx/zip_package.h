@@ -23,6 +23,7 @@ public:
     // a part with bad compression or checksum, or one that unpacks out of all
     // proportion to its packed size, is a ReadError.
     bool stream(std::string_view part_name, const Consumer& consume) const override;
+    std::optional<std::uint64_t> packed_size() const override { return bytes_.size(); }
 
 private:
     std::string bytes_;

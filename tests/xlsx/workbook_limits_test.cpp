@@ -106,6 +106,67 @@ TEST(WorkbookLimits, PartsThatUnpackOutOfProportionAreRefusedWithinTheMemoryLimi
     }
 }
 
+// Rows of ten cells, `cells` in all, each showing shared string 0.
+std::string cells_showing_the_first_shared_string(int cells) {
+    std::string data;
+    for (int r = 0; r * 10 < cells; ++r) {
+        data += "<row>";
+        for (int c = 0; c < 10 && r * 10 + c < cells; ++c) data += "<c t=\"s\"><v>0</v></c>";
+        data += "</row>";
+    }
+    return data;
+}
+
+TEST(WorkbookLimits, ALongSharedStringShownByManyCellsIsRefusedPastTheTextBudget) {
+    const std::string long_text(1000000, 'a');  // as much as the unpacked-size rule lets a small part hold
+    const auto workbook = [&](int cells) {
+        return test::zip_of(test::workbook_parts({.sheet_data = cells_showing_the_first_shared_string(cells),
+                                                  .shared_strings = "<si><t>" + long_text + "</t></si>"}));
+    };
+    const std::string hostile = workbook(2400);
+    ASSERT_LT(hostile.size(), 16u << 10);  // a few KB asking for gigabytes of text
+    const std::string fair = workbook(40);
+    const int code = exit_code_under_memory_limit([&] {
+        try {
+            (void)read_first_sheet_of_bytes(hostile);
+            return 1;
+        } catch (const ReadError& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            if (std::string(e.what()) != "Lembar kerja terlalu besar atau rusak untuk dibaca sebagai tabel.") return 2;
+        }
+        // within the budget every cell gives the whole string
+        const Table t = read_first_sheet_of_bytes(fair);
+        if (t.columns.size() != 10 || t.rows.size() != 3) return 3;
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            for (std::size_t c = 0; c < 10; ++c) {
+                if (t.cell(r, c) != long_text) return 3;
+            }
+        }
+        return t.columns[0] == long_text ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << "1: read whole, 2: another error, 3: wrong table of the fair file, 91: memory ran out";
+}
+
+TEST(WorkbookLimits, CellsAtFarCornersDoNotMakeAHugeTable) {
+    const std::string last_column = "<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>";
+    const std::string last_row = "<row r=\"1048576\"><c r=\"A1048576\"><v>2</v></c></row>";
+    for (const std::string& data : {last_column + last_row, last_row + last_column}) {
+        try {
+            const Table t = read_first_sheet_of_bytes(test::zip_of(test::workbook_parts({.sheet_data = data})));
+            ADD_FAILURE() << "read as " << t.columns.size() << " x " << t.rows.size();
+        } catch (const ReadError& e) {
+            EXPECT_STREQ(e.what(), "Lembar kerja terlalu besar atau rusak untuk dibaca sebagai tabel.");
+        }
+    }
+    // A stray cell in the last column of a sheet of a few hundred rows still reads.
+    std::string data = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFD1\"><v>1</v></c></row>";
+    for (int r = 2; r <= 300; ++r) data += "<row><c><v>" + std::to_string(r) + "</v></c></row>";
+    const Table t = read_first_sheet_of_bytes(test::zip_of(test::workbook_parts({.sheet_data = data})));
+    EXPECT_EQ(t.columns.size(), 16384u);
+    ASSERT_EQ(t.rows.size(), 299u);
+    EXPECT_EQ(t.cell(298, 0), "300");
+}
+
 TEST(WorkbookLimits, AMillionRowsOfTwelveColumnsReadWithinTheMemoryLimit) {
     constexpr int kRows = 1000000;
     constexpr int kColumns = 12;

@@ -120,6 +120,12 @@ TEST(WorkbookReader, ReadsCellsAsText) {
                         "<row r=\"2\">" + number_cell("A2", "1") + number_cell("A2", "2") + "</row>"},
          {"A", "B"},
          {{"2", ""}, {"5", "6"}}},
+        {"shared strings out of order",
+         {.sheet_data = "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c></row>"
+                        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>",
+          .shared_strings = "<si><t>K</t></si><si><t>v</t></si>"},
+         {"K", "K.1"},
+         {{"", "v"}}},
         {"a row above the one that came first",
          {.sheet_data = "<row r=\"2\">" + number_cell("A2", "1") + number_cell("C2", "3") + "</row>" + header_ab()},
          {"A", "B", "Unnamed: 2"},
