@@ -62,17 +62,23 @@ zip_uint64_t driver_entry(zip_t* archive, std::string_view file_name) {
     return *found;
 }
 
-void copy_entry(zip_t* archive, zip_uint64_t index, const std::filesystem::path& target) {
+void copy_entry(zip_t* archive, zip_uint64_t index, const std::filesystem::path& target, std::uint64_t max_bytes) {
     Entry entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry) throw DriverManagerError("the driver in the archive cannot be opened: " +
                                          std::string(zip_strerror(archive)));
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out) throw DriverManagerError("the driver cannot be written to " + target.string());
     char buffer[1 << 16];
+    std::uint64_t written = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
         if (n < 0) throw DriverManagerError("the driver in the archive is damaged");
         if (n == 0) break;
+        written += static_cast<std::uint64_t>(n);
+        // counted as it comes: the size an entry declares may lie
+        if (written > max_bytes)
+            throw DriverManagerError("the driver in the archive unpacks to more than " +
+                                     std::to_string(max_bytes >> 20) + " MiB");
         out.write(buffer, static_cast<std::streamsize>(n));
     }
     out.close();
@@ -82,11 +88,11 @@ void copy_entry(zip_t* archive, zip_uint64_t index, const std::filesystem::path&
 }  // namespace
 
 void unpack_driver(const std::filesystem::path& archive, std::string_view file_name,
-                   const std::filesystem::path& target) {
+                   const std::filesystem::path& target, std::uint64_t max_bytes) {
     const Archive zip = open_archive(archive);
     const auto entry = driver_entry(zip.get(), file_name);
     try {
-        copy_entry(zip.get(), entry, target);
+        copy_entry(zip.get(), entry, target, max_bytes);
     } catch (...) {
         std::error_code ec;
         std::filesystem::remove(target, ec);

@@ -1,20 +1,34 @@
 #include "driver_manager/driver_manager.h"
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "driver_manager/browser_version.h"
 #include "driver_manager/download_address.h"
 #include "driver_manager/driver_archive.h"
 #include "driver_manager/driver_cache.h"
+#include "driver_manager/driver_fetch.h"
 #include "driver_manager/driver_index.h"
-#include "net/resilient_request.h"
-#include "net/stream_download.h"
 #include "net/url_parts.h"
 #include "platform/browser_record.h"
+#include "platform/file_lock.h"
 #include "webdriver/program_lookup.h"
 
 namespace pellum::driver_manager {
 namespace {
+
+// The published index is a few MB, a driver's zip about 10 MB and the driver
+// itself some tens of MB: each limit leaves room for years of growth and still
+// keeps a hostile host from filling the memory or the data folder.
+constexpr std::uint64_t kMaxIndexBytes = 32ull << 20;
+constexpr std::uint64_t kMaxArchiveBytes = 128ull << 20;
+constexpr std::uint64_t kMaxDriverBytes = 512ull << 20;
+// Index and zip over a slow office line (about 0.5 Mbit/s) with room to spare,
+// and waiting for another instance's download included; past it the browser
+// starts with the fallback driver.
+constexpr auto kProvisioningTime = std::chrono::minutes(4);
 
 void require_allowed(const std::string& url, const std::string& index_url) {
     if (!is_allowed_driver_address(url, index_url))
@@ -22,26 +36,39 @@ void require_allowed(const std::string& url, const std::string& index_url) {
                                  ": only https addresses are used");
 }
 
-DriverDownload look_up(const std::string& index_url, const Version& browser) {
-    require_allowed(index_url, index_url);
-    net::CompatResponse answer;
-    try {
-        answer = net::resilient_request("GET", index_url, {}, std::nullopt, net::Timeout(12, 30));
-    } catch (const std::exception& e) {
-        throw DriverManagerError("the driver index could not be fetched: " + std::string(e.what()));
-    }
-    if (answer.status_code != 200)
-        throw DriverManagerError("the driver index answered HTTP " + std::to_string(answer.status_code));
-    return find_driver_download(answer.content, browser, platform::driver_build_platform());
+std::string read_whole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw DriverManagerError("the driver index cannot be read back from " + file.string());
+    return text;
 }
 
-void download(const std::string& url, const std::filesystem::path& file) {
-    try {
-        // The index's address and no other: a redirect is a failure.
-        net::stream_download_to_file(url, file, {}, {}, net::Timeout(15, 90), net::Redirects::refuse);
-    } catch (const std::exception& e) {
-        throw DriverManagerError("the driver archive could not be downloaded: " + std::string(e.what()));
-    }
+// The index and the archive come from their own addresses only: a redirect is a failure.
+DriverDownload look_up(const std::string& index_url, const Version& browser, const std::filesystem::path& folder,
+                       const Deadline& deadline) {
+    require_allowed(index_url, index_url);
+    const auto file = folder / "index.json";
+    fetch_file({index_url, file, kMaxIndexBytes, "the driver index"}, deadline, "the driver index could not be fetched");
+    const std::string index = read_whole(file);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return find_driver_download(index, browser, platform::driver_build_platform());
+}
+
+void download(const std::string& url, const std::filesystem::path& file, const Deadline& deadline) {
+    fetch_file({url, file, kMaxArchiveBytes, "the driver archive"}, deadline,
+               "the driver archive could not be downloaded");
+}
+
+// Instances that start at once share one download: the others wait, then find it kept.
+std::unique_ptr<platform::FileLock> lock_cache(const std::filesystem::path& cache_folder, const Deadline& deadline) {
+    std::error_code ec;
+    std::filesystem::create_directories(cache_folder.parent_path(), ec);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline.left());
+    auto lock = platform::lock_file(cache_folder.string() + ".lock", left);
+    if (lock) return lock;
+    if (deadline.passed()) throw DriverManagerError(deadline.failure_text());
+    throw DriverManagerError("the driver cache lock " + cache_folder.string() + ".lock cannot be taken");
 }
 
 void make_executable(const std::filesystem::path& program) {
@@ -68,13 +95,16 @@ std::filesystem::path install_matching_driver(const DriverManagerRequest& reques
     const DriverCache cache(request.cache_folder, driver_file);
     if (auto kept = cache.find(browser.major())) return *kept;
 
-    const DriverDownload found = look_up(request.index_url, browser);
-    require_allowed(found.url, request.index_url);
+    const Deadline deadline(kProvisioningTime);
+    const auto lock = lock_cache(request.cache_folder, deadline);
+    if (auto kept = cache.find(browser.major())) return *kept;  // another instance's download
     auto staging = cache.stage();
+    const DriverDownload found = look_up(request.index_url, browser, staging.folder(), deadline);
+    require_allowed(found.url, request.index_url);
     const auto archive = staging.folder() / "chromedriver.zip";
-    download(found.url, archive);
+    download(found.url, archive, deadline);
     const auto driver = staging.folder() / driver_file;
-    unpack_driver(archive, driver_file, driver);
+    unpack_driver(archive, driver_file, driver, kMaxDriverBytes);
     std::error_code ec;
     std::filesystem::remove(archive, ec);
     make_executable(driver);

@@ -11,13 +11,15 @@ namespace {
 
 using fakes::ZipEntry;
 
+constexpr std::uint64_t kLimit = 1u << 20;
+
 TEST(DriverArchive, OnlyTheDriverIsUnpackedFromItsFolderInTheArchive) {
     test::TempFolder tmp;
     fakes::write_zip(tmp / "d.zip", {{"chromedriver-linux64/LICENSE.chromedriver", "license"},
                                      {"chromedriver-linux64/THIRD_PARTY_NOTICES.chromedriver", "notices"},
                                      {"chromedriver-linux64/chromedriver", "#!/bin/sh\necho driver\n"}});
     std::filesystem::create_directory(tmp / "out");
-    unpack_driver(tmp / "d.zip", "chromedriver", tmp / "out" / "chromedriver");
+    unpack_driver(tmp / "d.zip", "chromedriver", tmp / "out" / "chromedriver", kLimit);
     EXPECT_EQ(test::read_file(tmp / "out" / "chromedriver"), "#!/bin/sh\necho driver\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp / "out"), {}), 1);
 }
@@ -43,13 +45,15 @@ TEST(DriverArchive, AnArchiveThatCannotBeTrustedOrReadIsRefusedWithoutWritingThe
          "the driver archive holds no chromedriver"},
         {"the driver twice", {{"a/chromedriver", "one"}, {"b/chromedriver", "two"}},
          "the driver archive holds chromedriver twice"},
+        {"a driver past the size limit", {{"a/chromedriver", std::string(kLimit + 1, '\0')}},
+         "the driver in the archive unpacks to more than 1 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder tmp;
         fakes::write_zip(tmp / "d.zip", c.entries);
         try {
-            unpack_driver(tmp / "d.zip", "chromedriver", tmp / "chromedriver");
+            unpack_driver(tmp / "d.zip", "chromedriver", tmp / "chromedriver", kLimit);
             ADD_FAILURE() << "no failure";
         } catch (const DriverManagerError& e) {
             EXPECT_STREQ(e.what(), c.failure);
@@ -86,7 +90,7 @@ TEST(DriverArchive, ADamagedArchiveIsRefusedAndLeavesNoDriver) {
         SCOPED_TRACE(c.name);
         test::write_file(tmp / "d.zip", c.bytes);
         try {
-            unpack_driver(tmp / "d.zip", "chromedriver", tmp / "chromedriver");
+            unpack_driver(tmp / "d.zip", "chromedriver", tmp / "chromedriver", kLimit);
             ADD_FAILURE() << "no failure";
         } catch (const DriverManagerError& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.failure_start)) << e.what();

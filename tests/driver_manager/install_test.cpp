@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "fake_driver_index.h"
+#include "platform/clock.h"
+#include "platform/seam.h"
 #include "temp_folder.h"
 #include "test_zip.h"
 
@@ -109,7 +113,7 @@ TEST_F(InstallTest, EveryFailureSaysWhyAndKeepsNothing) {
              t.list_driver(kDriver);
              t.host_->fail("/index.json", 404);
          },
-         "the driver index answered HTTP 404"},
+         "the driver index could not be fetched: Server mengembalikan HTTP 404"},
         {"an archive that is not there",
          [](InstallTest& t) {
              const auto url = t.list_driver(kDriver);
@@ -157,6 +161,77 @@ TEST_F(InstallTest, EveryFailureSaysWhyAndKeepsNothing) {
         }
         EXPECT_EQ(names_in(cache_), std::vector<std::string>{});
     }
+}
+
+TEST_F(InstallTest, AHostileHostEndsTheProvisioningWithinItsLimitsAndKeepsNothing) {
+    // The four minutes of the provisioning pass in a few real seconds.
+    const platform::Override<platform::Clock> fast(std::make_shared<platform::ScaledClock>(0.01));
+    struct Case {
+        const char* name;
+        std::function<void(fakes::FakeDriverIndex&, const std::string& archive_path)> arrange;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"an index redirected to http",
+         [](fakes::FakeDriverIndex& host, const std::string&) {
+             host.redirect("/index.json", "http://127.0.0.1:9/index.json");
+         },
+         "the driver index could not be fetched: Server mengembalikan HTTP 302"},
+        {"an endless index", [](fakes::FakeDriverIndex& host, const std::string&) { host.send_endless("/index.json"); },
+         "the driver index is larger than 32 MiB"},
+        {"an endless archive",
+         [](fakes::FakeDriverIndex& host, const std::string& archive) { host.send_endless(archive); },
+         "the driver archive is larger than 128 MiB"},
+        {"an index sent two bytes a second",
+         [](fakes::FakeDriverIndex& host, const std::string&) { host.send_slowly("/index.json"); },
+         "the driver was not provisioned within 240 s"},
+        {"an archive sent two bytes a second",
+         [](fakes::FakeDriverIndex& host, const std::string& archive) { host.send_slowly(archive); },
+         "the driver was not provisioned within 240 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_ = std::make_unique<fakes::FakeDriverIndex>();
+        index_url_ = host_->index_url();
+        const auto url = list_driver(kDriver);
+        c.arrange(*host_, url.substr(url.find("/archives/")));
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            (void)install_matching_driver(request());
+            ADD_FAILURE() << "no failure";
+        } catch (const DriverManagerError& e) {
+            EXPECT_EQ(e.what(), c.failure);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(names_in(cache_), std::vector<std::string>{});
+    }
+}
+
+TEST_F(InstallTest, TwoInstancesProvisioningAtOnceShareOneDownload) {
+    const auto url = list_driver(kDriver);
+    const auto archive = url.substr(url.find("/archives/"));
+    host_->delay(archive, std::chrono::milliseconds(500));  // both are under way before either is done
+    std::filesystem::path drivers[2];
+    std::string failures[2];
+    std::vector<std::thread> instances;
+    for (int i = 0; i < 2; ++i) {
+        instances.emplace_back([&, i] {
+            try {
+                drivers[i] = install_matching_driver(request());
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        });
+    }
+    for (auto& instance : instances) instance.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(failures[i], "");
+        EXPECT_EQ(drivers[i], kept_);
+    }
+    const auto requests = host_->requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), archive), 1);
+    EXPECT_EQ(names_in(cache_), std::vector<std::string>{"156.0.8078.159"});
+    EXPECT_EQ(test::read_file(kept_), kDriver);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "fake_driver_index.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "netrig/test_ca.h"
 #include "temp_folder.h"
@@ -28,18 +30,22 @@ FakeDriverIndex::FakeDriverIndex()
     // One request per connection: a kept-alive one would hold stop() for seconds.
     s.set_keep_alive_max_count(1);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard guard(lock_);
+        std::unique_lock guard(lock_);
         requests_.push_back(req.path);
         if (const auto it = failures_.find(req.path); it != failures_.end()) {
             res.status = it->second;
             res.set_content("no such file", "text/plain");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (const auto it = hostile_.find(req.path); it != hostile_.end()) {
+            const auto answer = it->second;
+            guard.unlock();
+            if (answer(res)) return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    s.Get("/index.json", [this](const httplib::Request&, httplib::Response& res) {
-        std::lock_guard guard(lock_);
-        res.set_content(index_text_.empty() ? index_.dump() : index_text_, "application/json");
+    s.Get("/index.json", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(usual_body(req.path), "application/json");
     });
     s.Get(R"(/archives/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard guard(lock_);
@@ -82,6 +88,57 @@ void FakeDriverIndex::set_index_text(std::string text) {
 void FakeDriverIndex::fail(const std::string& path, int status) {
     std::lock_guard guard(lock_);
     failures_[path] = status;
+}
+
+void FakeDriverIndex::redirect(const std::string& path, const std::string& location) {
+    std::lock_guard guard(lock_);
+    hostile_[path] = [location](httplib::Response& res) {
+        res.set_redirect(location);
+        return true;
+    };
+}
+
+void FakeDriverIndex::send_endless(const std::string& path) {
+    std::lock_guard guard(lock_);
+    hostile_[path] = [](httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+            static const std::string piece(1 << 16, '{');
+            return sink.write(piece.data(), piece.size());  // until the client hangs up
+        });
+        return true;
+    };
+}
+
+void FakeDriverIndex::send_slowly(const std::string& path) {
+    std::lock_guard guard(lock_);
+    hostile_[path] = [this, path](httplib::Response& res) {
+        auto body = std::make_shared<std::string>(usual_body(path));
+        res.set_chunked_content_provider("application/octet-stream", [body](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return sink.write(body->data() + offset, std::min<std::size_t>(2, body->size() - offset));
+        });
+        return true;
+    };
+}
+
+void FakeDriverIndex::delay(const std::string& path, std::chrono::milliseconds pause) {
+    std::lock_guard guard(lock_);
+    hostile_[path] = [pause](httplib::Response&) {
+        std::this_thread::sleep_for(pause);
+        return false;
+    };
+}
+
+std::string FakeDriverIndex::usual_body(const std::string& path) {
+    std::lock_guard guard(lock_);
+    if (path == "/index.json") return index_text_.empty() ? index_.dump() : index_text_;
+    const std::string prefix = "/archives/";
+    const auto it = path.starts_with(prefix) ? archives_.find(path.substr(prefix.size())) : archives_.end();
+    return it == archives_.end() ? std::string() : it->second;
 }
 
 void FakeDriverIndex::stop() { server_.reset(); }

@@ -7,6 +7,8 @@
 //     host.add_build("156.0.8078", "156.0.8078.159", "linux64", host.serve_archive("d.zip", zip_bytes));
 //     // PELLUM_CHROMEDRIVER_INDEX_URL = host.index_url()
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,12 @@ public:
     void set_index_text(std::string text);
     // Answers `status` at `path` from now on.
     void fail(const std::string& path, int status);
+    // Hostile answers at `path` from now on: a redirect to `location`; a body that
+    // never ends; its usual body sent two bytes a second; its usual body after `pause`.
+    void redirect(const std::string& path, const std::string& location);
+    void send_endless(const std::string& path);
+    void send_slowly(const std::string& path);
+    void delay(const std::string& path, std::chrono::milliseconds pause);
     // Stops answering: later requests find the port closed.
     void stop();
 
@@ -41,6 +49,8 @@ public:
     std::vector<std::string> requests();
 
 private:
+    std::string usual_body(const std::string& path);
+
     std::string base_url_;
     std::unique_ptr<netrig::WebServer> server_;
     std::mutex lock_;
@@ -48,6 +58,8 @@ private:
     std::string index_text_;
     std::map<std::string, std::string> archives_;
     std::map<std::string, int> failures_;
+    // true: the answer is made; false: the usual answer follows
+    std::map<std::string, std::function<bool(httplib::Response&)>> hostile_;
     std::vector<std::string> requests_;
 };
 
