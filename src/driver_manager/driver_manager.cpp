@@ -19,10 +19,10 @@
 namespace pellum::driver_manager {
 namespace {
 
-// The published index is a few MB, a driver's zip about 10 MB and the driver
+// The published index is about a MB, a driver's zip about 10 MB and the driver
 // itself some tens of MB: each limit leaves room for years of growth and still
 // keeps a hostile host from filling the memory or the data folder.
-constexpr std::uint64_t kMaxIndexBytes = 32ull << 20;
+constexpr std::uint64_t kMaxIndexBytes = 16ull << 20;
 constexpr std::uint64_t kMaxArchiveBytes = 128ull << 20;
 constexpr std::uint64_t kMaxDriverBytes = 512ull << 20;
 // Index and zip over a slow office line (about 0.5 Mbit/s) with room to spare,

@@ -3,7 +3,9 @@
 // the browser's major version is used without a network call; otherwise the
 // versions index names the driver of the browser's build, its zip is downloaded
 // through the program's transport and unpacked into the cache, and the driver is
-// used once its own `--version` shows the browser's major version.
+// used once its own `--version` shows the browser's major version. Every fetch
+// is held to a size and the whole provisioning to a few minutes; instances that
+// start at once share one download.
 //
 //     const auto driver = driver_manager::install_matching_driver(
 //         {settings.CHROMEDRIVER_INDEX_URL, settings.APP_DATA_DIR / "chromedriver", browser_program});

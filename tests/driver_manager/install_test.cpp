@@ -178,7 +178,7 @@ TEST_F(InstallTest, AHostileHostEndsTheProvisioningWithinItsLimitsAndKeepsNothin
          },
          "the driver index could not be fetched: Server mengembalikan HTTP 302"},
         {"an endless index", [](fakes::FakeDriverIndex& host, const std::string&) { host.send_endless("/index.json"); },
-         "the driver index is larger than 32 MiB"},
+         "the driver index is larger than 16 MiB"},
         {"an endless archive",
          [](fakes::FakeDriverIndex& host, const std::string& archive) { host.send_endless(archive); },
          "the driver archive is larger than 128 MiB"},
