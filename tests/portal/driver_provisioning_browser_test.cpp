@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                          t.list(real_driver_zip(), t.browser_version_.text());
                          t.host_->fail("/index.json", 404);
                      },
-                     [](const driver_manager::Version&) { return std::string("the driver index answered HTTP 404"); }},
+                     [](const driver_manager::Version&) {
+                         return std::string("the driver index could not be fetched: Server mengembalikan HTTP 404");
+                     }},
         FallbackCase{"DamagedZip",
                      [](ProvisionedDriverTest& t) {
                          t.list(real_driver_zip().substr(0, real_driver_zip().size() / 2), t.browser_version_.text());
