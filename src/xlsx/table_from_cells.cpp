@@ -29,7 +29,6 @@ void check_area(std::uint64_t width, std::uint64_t rows, std::size_t cells) {
     if (width * rows > kAreaAllowance + kEmptySlotsPerCell * cells) too_sparse();
 }
 
-
 std::vector<std::string> unique_names(std::vector<std::string> names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) names[i] = "Unnamed: " + std::to_string(i);

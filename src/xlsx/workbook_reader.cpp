@@ -97,7 +97,7 @@ bool is_true(std::string_view value) { return value == "1" || value == "true"; }
 // Cell text the table may hold. A cell that shows a shared string costs a few
 // packed bytes however long the string is, so text is held in proportion to the
 // file, as its parts' unpacked sizes are: a real workbook gives far less text
-// per packed byte, and any workbook of a few million cells fits the allowance.
+// per packed byte, and one of up to 64 MB of text reads however well it packs.
 constexpr std::uint64_t kFreeTextBytes = 64ull << 20;
 constexpr std::uint64_t kTextPerPackedByte = 200;
 constexpr std::uint64_t kMaxTextBytes = 1ull << 30;
