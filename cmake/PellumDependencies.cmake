@@ -21,6 +21,7 @@ add_library(pellum_pacparser INTERFACE)
 target_link_libraries(pellum_pacparser INTERFACE ${PACPARSER_LIBRARY})
 target_include_directories(pellum_pacparser SYSTEM INTERFACE ${PACPARSER_INCLUDE_DIR})
 
+# Only the tests (and the benchmarks and runners built on their fakes) need these.
 if(PELLUM_TESTS)
   find_package(GTest REQUIRED)
   find_path(HTTPLIB_INCLUDE_DIR NAMES httplib.h REQUIRED)
@@ -35,8 +36,4 @@ if(PELLUM_TESTS)
   add_library(pellum_hpdf INTERFACE)
   target_link_libraries(pellum_hpdf INTERFACE ${HPDF_LIBRARY})
   target_include_directories(pellum_hpdf SYSTEM INTERFACE ${HPDF_INCLUDE_DIR})
-endif()
-
-if(PELLUM_BENCHMARKS)
-  find_package(benchmark QUIET)
 endif()

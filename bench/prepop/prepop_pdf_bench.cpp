@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "guarded_main.h"
 #include "modules/excel_prepop.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -47,9 +48,8 @@ public:
     void hard_exit(int) override {}
 };
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     int delay_ms = 300;
     double scale = 1.0;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -125,4 +125,10 @@ int main(int argc, char** argv) {
     std::printf("  click to named file: %.3f s a row; floor with the file wait's first 1 s pass: %.3f s, ratio %.2f\n",
                 waiting / kRows, with_poll, per_row / with_poll);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::guarded_main("prepop_pdf_bench", [&] { return run(argc, argv); });
 }

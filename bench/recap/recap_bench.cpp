@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "guarded_main.h"
 #include "modules/rekap_a1_pdf.h"
 #include "peak_memory.h"
 #include "modules/rekap_bupot_pdf.h"
@@ -150,9 +151,8 @@ Timing measure(const fs::path& folder, modules::RecapRecord (*extract)(std::stri
     return t;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     test::TempFolder scratch;
     const fs::path root = argc > 1 ? fs::path(argv[1]) : scratch.path();
     const int count = argc > 2 ? std::stoi(argv[2]) : 500;
@@ -183,4 +183,10 @@ int main(int argc, char** argv) {
     row("withholding slips", bupot);
     std::printf("pdftotext: `pdftotext -layout` run once per file (s; negative when it cannot run)\n");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::guarded_main("recap_bench", [&] { return run(argc, argv); });
 }

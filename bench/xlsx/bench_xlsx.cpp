@@ -1,12 +1,14 @@
 // Times the workbook reader and the merge of exports on generated files:
-//   bench_xlsx [folder]
-// reads a 20,000-row and a 200,000-row workbook of 12 columns, each with its time
-// and peak memory, then merges twelve 2,000-row exports. With a folder, the
+//   bench_xlsx [folder] [--rows 20000]
+// reads a workbook of that many rows of 12 columns and one of ten times as many,
+// each with its time and peak memory, then merges twelve exports of a tenth of it. With a folder, the
 // generated workbooks are kept there (big.xlsx, bigger.xlsx and exports/), so that
 // other readers can be timed on the same files.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "guarded_main.h"
 #include "peak_memory.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -79,11 +82,17 @@ double time_read(const fs::path& file, int rows) {
     return seconds;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    const bool keep = argc > 1;
-    const fs::path root = keep ? fs::path(argv[1]) : fs::temp_directory_path() / ("bench_xlsx_" + std::to_string(::getpid()));
+int run(int argc, char** argv) {
+    int rows = 20000;
+    fs::path kept;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rows" && i + 1 < argc) rows = std::max(10, std::atoi(argv[++i]));
+        else kept = arg;
+    }
+    const bool keep = !kept.empty();
+    const fs::path root = keep ? kept : fs::temp_directory_path() / ("bench_xlsx_" + std::to_string(::getpid()));
     const fs::path exports = root / "exports";
     fs::create_directories(exports);
 
@@ -100,23 +109,23 @@ int main(int argc, char** argv) {
     std::mt19937 random(2026);
     const fs::path big = root / "big.xlsx";
     const fs::path bigger = root / "bigger.xlsx";
-    write_export(big, 20000, random);
-    write_export(bigger, 200000, random);
-    const double read_seconds = time_read(big, 20000);
-    time_read(bigger, 200000);
+    write_export(big, rows, random);
+    write_export(bigger, 10 * rows, random);
+    const double read_seconds = time_read(big, rows);
+    time_read(bigger, 10 * rows);
 
     std::vector<fs::path> parts;
     for (int i = 1; i <= 12; ++i) {
         parts.push_back(exports / ("export (" + std::to_string(i) + ").xlsx"));
-        write_export(parts.back(), 2000, random);
+        write_export(parts.back(), rows / 10, random);
     }
     bench::reset_peak_memory();
     const auto start = std::chrono::steady_clock::now();
     portal::gabungkan_hasil_download(parts, true);
     const double merge_seconds = seconds_since(start);
-    std::printf("merge twelve 2000-row exports (read, stack, write): %.3f s, peak %.0f MB\n", merge_seconds,
+    std::printf("merge twelve %d-row exports (read, stack, write): %.3f s, peak %.0f MB\n", rows / 10, merge_seconds,
                 bench::peak_memory_mb());
-    std::printf("merge / read of one 20000 x 12 workbook: %.2f\n", merge_seconds / read_seconds);
+    std::printf("merge / read of one %d x 12 workbook: %.2f\n", rows, merge_seconds / read_seconds);
 
     if (!keep) {
         fs::remove_all(root);
@@ -124,4 +133,10 @@ int main(int argc, char** argv) {
         std::printf("workbooks kept in %s\n", root.c_str());
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::guarded_main("bench_xlsx", [&] { return run(argc, argv); });
 }

@@ -69,7 +69,6 @@ Environment process_environment() {
 UserFolders current_user_folders() {
     UserFolders f;
     f.home = platform::home_folder();
-    f.downloads = platform::downloads_folder();
     f.roaming_data = platform::roaming_data_folder();
     std::error_code ec;
     f.working = std::filesystem::current_path(ec);
@@ -102,7 +101,8 @@ Settings make_settings(const Environment& env, const UserFolders& folders) {
     s.REQUIRED_COLUMNS = {"NomorFaktur", "MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"};
 
     s.USER_HOME = folders.home.value_or(std::filesystem::path());
-    s.DOWNLOADS_DIR = (folders.home && folders.downloads) ? *folders.downloads : folders.working;
+    // "Downloads" by name: a download folder the desktop has moved elsewhere is not followed.
+    s.DOWNLOADS_DIR = folders.home ? *folders.home / "Downloads" : folders.working;
     s.FOLDER_DOWNLOAD =
         path_override(env, "PELLUM_OUTPUT_DIR").value_or(s.DOWNLOADS_DIR / "Pellum_by_Dravo_Hasil");
     // Without a roaming folder the data stays beside the working folder.

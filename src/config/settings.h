@@ -47,7 +47,6 @@ Environment process_environment();
 // What the settings need of the user's machine.
 struct UserFolders {
     std::optional<std::filesystem::path> home;
-    std::optional<std::filesystem::path> downloads;
     std::optional<std::filesystem::path> roaming_data;
     std::filesystem::path working;
 };

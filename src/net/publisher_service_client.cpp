@@ -46,7 +46,8 @@ std::string text_field(const nlohmann::json& answer, const char* key, const std:
     return text.empty() ? fallback : text;
 }
 
-// Read as a yes/no flag, so that the text "false" does not block every mission.
+// Any text counts as yes except a plain no, so that the text "false" does not block
+// every mission while "ya" or "Ya, wajib" still does.
 bool flag_field(const nlohmann::json& answer, const char* key) {
     auto it = answer.find(key);
     if (it == answer.end()) return false;
@@ -54,7 +55,7 @@ bool flag_field(const nlohmann::json& answer, const char* key) {
     if (it->is_number()) return it->get<double>() != 0;
     if (it->is_string()) {
         auto text = lower(trimmed(it->get<std::string>()));
-        return text == "true" || text == "1" || text == "yes";
+        return !(text.empty() || text == "false" || text == "0" || text == "no" || text == "tidak");
     }
     return false;
 }

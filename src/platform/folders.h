@@ -8,8 +8,6 @@ namespace pellum::platform {
 
 // The user's home folder; none when it cannot be determined.
 std::optional<std::filesystem::path> home_folder();
-// The user's download folder (the desktop's own setting, else home/Downloads).
-std::optional<std::filesystem::path> downloads_folder();
 // The per-user folder for application data that follows the user (APPDATA on Windows).
 std::optional<std::filesystem::path> roaming_data_folder();
 // The per-user configuration folder; holds what must not sit beside the data (keys).

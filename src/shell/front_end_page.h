@@ -7,11 +7,12 @@
 namespace pellum::shell {
 
 // `document` with every "__DRAVO_LOGO_URI__" replaced by `logo_data_uri`, then every
-// "__DRAVO_APP_VERSION__" by `version`.
+// "__DRAVO_APP_VERSION__" by `version`, then every "__DRAVO_SERVICE_DOMAIN__" (which
+// stands inside a quoted script text) by `service_domain` written safe for that text.
 std::string fill_front_end_placeholders(std::string_view document, std::string_view logo_data_uri,
-                                        std::string_view version);
+                                        std::string_view version, std::string_view service_domain);
 
-// The shipped front end with the program's logo and VERSION.
+// The shipped front end with the program's logo, VERSION and SERVICE_DOMAIN.
 std::string front_end_page();
 
 }  // namespace pellum::shell

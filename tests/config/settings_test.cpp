@@ -7,6 +7,7 @@
 
 #include "config/app_path.h"
 #include "config/progress_text.h"
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 namespace pellum::config {
@@ -23,7 +24,6 @@ Environment env_of(std::map<std::string, std::string> values) {
 UserFolders folders_in(const std::filesystem::path& root) {
     UserFolders f;
     f.home = root / "home";
-    f.downloads = root / "home" / "Downloads";
     f.roaming_data = root / "roaming";
     f.working = root / "work";
     return f;
@@ -87,11 +87,25 @@ TEST(Settings, FoldersFollowTheUsersFolders) {
     EXPECT_EQ(s.BATAS_WAKTU_REFRESH, 1500);
 }
 
+// A desktop that moved its download folder (user-dirs) does not move the output.
+TEST(Settings, DownloadsIsTheHomeFoldersDownloadsByName) {
+    test::TempFolder tmp;
+    test::ScopedEnv env;
+    env.set("HOME", tmp.path().string());
+    env.set("XDG_CONFIG_HOME", (tmp / "cfg").string());
+    test::write_file(tmp / "cfg" / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Unduhan\"\n");
+    const auto s = make_settings(env_of({}), current_user_folders());
+    EXPECT_EQ(s.USER_HOME, tmp.path());
+    EXPECT_EQ(s.DOWNLOADS_DIR, tmp / "Downloads");
+    EXPECT_EQ(s.FOLDER_DOWNLOAD, tmp / "Downloads" / "Pellum_by_Dravo_Hasil");
+}
+
 TEST(Settings, WithoutAHomeTheOutputGoesToTheWorkingFolder) {
     auto f = folders_in("/r");
     f.home.reset();
     const auto s = make_settings(env_of({}), f);
     EXPECT_EQ(s.USER_HOME, std::filesystem::path());
+    EXPECT_EQ(s.DOWNLOADS_DIR, std::filesystem::path("/r/work"));
     EXPECT_EQ(s.FOLDER_DOWNLOAD, std::filesystem::path("/r/work/Pellum_by_Dravo_Hasil"));
 }
 

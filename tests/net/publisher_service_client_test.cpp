@@ -91,11 +91,13 @@ TEST_F(UpdateCheck, MinimumAboveCurrentMakesOnlyANewerVersionMandatory) {
     EXPECT_FALSE(minimum_met.mandatory);
 }
 
-TEST_F(UpdateCheck, MandatoryIsReadAsAYesNoFlag) {
+TEST_F(UpdateCheck, MandatoryIsAnyTextButAPlainNo) {
     const std::vector<std::pair<nlohmann::json, bool>> cases = {
-        {true, true},     {"true", true},   {"TRUE", true},  {" Yes ", true}, {"1", true},   {1, true},
-        {false, false},   {"false", false}, {"False", false}, {"0", false},   {"no", false}, {"", false},
-        {nullptr, false}, {0, false},       {"maybe", false},
+        {true, true},       {"true", true},     {"TRUE", true},      {" Yes ", true},  {"1", true},
+        {1, true},          {-2.5, true},       {"ya", true},        {"Ya, wajib", true}, {"maybe", true},
+        {"2", true},        {"no way", true},   {false, false},      {"false", false}, {" False ", false},
+        {"0", false},       {"no", false},      {"NO", false},       {"tidak", false}, {" Tidak\t", false},
+        {"", false},        {"   ", false},     {nullptr, false},    {0, false},       {0.0, false},
     };
     for (const auto& [flag, mandatory] : cases) {
         auto info = check_with({{"latest_version", "26.12.3"}, {"download_url", kTrustedLink}, {"mandatory", flag}});

@@ -2,57 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 namespace pellum::platform {
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
-public:
-    void set(const char* name, const std::string& value) {
-        remember(name);
-        ::setenv(name, value.c_str(), 1);
-    }
-    void unset(const char* name) {
-        remember(name);
-        ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved_)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const char* name) {
-        const char* v = std::getenv(name);
-        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-TEST(Folders, DownloadsFollowTheDesktopsUserDirs) {
-    test::TempFolder tmp;
-    ScopedEnv env;
-    env.set("HOME", tmp.path().string());
-    env.set("XDG_CONFIG_HOME", (tmp / "cfg").string());
-    test::write_file(tmp / "cfg" / "user-dirs.dirs", "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Unduhan\"\n");
-    EXPECT_EQ(downloads_folder(), tmp / "Unduhan");
-}
-
-TEST(Folders, DownloadsDefaultToHomeDownloads) {
-    test::TempFolder tmp;
-    ScopedEnv env;
-    env.set("HOME", tmp.path().string());
-    env.set("XDG_CONFIG_HOME", (tmp / "cfg").string());
-    EXPECT_EQ(downloads_folder(), tmp / "Downloads");
-}
-
 TEST(Folders, DataAndConfigFollowXdgElseHome) {
     test::TempFolder tmp;
-    ScopedEnv env;
+    test::ScopedEnv env;
     env.set("HOME", tmp.path().string());
     env.unset("XDG_DATA_HOME");
     env.set("XDG_CONFIG_HOME", "relative/ignored");

@@ -5,7 +5,6 @@ namespace pellum::test {
 TestSettings::TestSettings() {
     config::UserFolders folders;
     folders.home = root_.path() / "home";
-    folders.downloads = root_.path() / "home" / "Downloads";
     folders.roaming_data = root_.path() / "home" / "AppData";
     folders.working = root_.path();
     auto s = config::make_settings([](const char*) { return std::optional<std::string>(); }, folders);

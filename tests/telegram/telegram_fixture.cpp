@@ -49,7 +49,6 @@ private:
 config::Settings settings_for(const std::filesystem::path& root, const std::string& api_base) {
     config::UserFolders folders;
     folders.home = root / "home";
-    folders.downloads = root / "home" / "Downloads";
     folders.roaming_data = root / "home" / "AppData";
     folders.working = root;
     auto s = config::make_settings(

@@ -20,8 +20,12 @@ const PROGRESS = 'Menyiapkan misi: 1. DOWNLOAD PREPOPULATED FAKTUR PAJAK MASUKAN
 const UPDATE = {
   available: true, current_version: VERSION, latest_version: '26.12.3', mandatory: true,
   download_url: 'https://download.dravo.id/Setup.exe', release_date: '2026-12-20',
-  release_notes: ['Perbaikan unduhan PDF faktur keluaran yang terputus.', 'Rekap A1 membaca kolom baru.',
-    'Tampilan pratinjau kredit lebih cepat.', 'Notifikasi Telegram lebih rinci.', 'Perbaikan kecil lainnya.'].join('\n'),
+  // long enough to need a third line at every size, so the banner's cut shows
+  release_notes: ['Perbaikan unduhan PDF faktur keluaran yang terputus ketika halaman Coretax lambat dimuat.',
+    'Rekap A1 membaca kolom baru pada bukti potong tahun pajak 2026 dan menandai baris yang tidak lengkap.',
+    'Tampilan pratinjau kredit lebih cepat untuk buku kerja dengan ribuan baris faktur.',
+    'Notifikasi Telegram lebih rinci, termasuk jumlah dokumen per masa dan masa yang dilewati.',
+    'Perbaikan kecil lainnya pada dialog periode, konsol log dan pemeriksaan koneksi.'].join('\n'),
 };
 
 function inside(inner, outer) {
@@ -50,7 +54,16 @@ async function measure(page) {
       lastLine: rect(lines[lines.length - 1]),
       console: rect(document.getElementById('console-output')),
       notesHeight: sub.getBoundingClientRect().height,
-      notesLine: parseFloat(getComputedStyle(sub).lineHeight) || parseFloat(getComputedStyle(sub).fontSize) * 1.3,
+      notesNeeded: sub.scrollHeight,
+      notesLine: (() => {
+        // one line of the notes as the banner draws it: a copy of the line with one word
+        const probe = sub.cloneNode(false);
+        probe.textContent = 'x';
+        sub.after(probe);
+        const height = probe.getBoundingClientRect().height;
+        probe.remove();
+        return height;
+      })(),
     };
   });
 }
@@ -77,7 +90,9 @@ test('progress and the newest console line stay whole and inside the window at e
     for (const other of m.others) assert.ok(!overlap(m.pill, other), `${label}: the progress pill overlaps ${JSON.stringify(other)}`);
     assert.ok(inside(m.lastLine, m.console) && inside(m.lastLine, m.window),
       `${label}: the newest console line is out of sight ${JSON.stringify(m.lastLine)} in ${JSON.stringify(m.console)}`);
-    assert.ok(m.notesHeight <= 2 * m.notesLine + 1, `${label}: the banner shows more than two lines of notes (${m.notesHeight}px)`);
+    assert.ok(m.notesNeeded > 2 * m.notesLine + 1, `${label}: the notes fit two lines, so the cut is not tested (${m.notesNeeded}px)`);
+    assert.ok(m.notesHeight <= 2 * m.notesLine + 1 && m.notesHeight >= 2 * m.notesLine - 1,
+      `${label}: the banner shows other than two lines of notes (${m.notesHeight}px, a line ${m.notesLine}px)`);
     assert.equal(await page.locator('#update-release-notes').textContent(), UPDATE.release_notes, 'the dialog keeps them whole');
     await page.screenshot({ path: path.join(screenshotFolder, `dashboard-running-${label}.png`) });
     await context.close();

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openDashboard, bridgeCalls, shownAlert, isOpen, setAnswer, VERSION, STANDBY_STATE } from './support/page.mjs';
+import { launchBrowser, openDashboard, bridgeCalls, shownAlert, isOpen, setAnswer, VERSION, SERVICE_DOMAIN, STANDBY_STATE } from './support/page.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -44,12 +44,12 @@ test('an optional notice fills banner, pill and dialog, and pops up once per ver
   await context.close();
 });
 
-test('a mandatory notice cannot be dismissed and pops up at every push', async () => {
+test('a mandatory notice cannot be dismissed, pops up at every push and names the publisher the program uses', async () => {
   const { page, context } = await openDashboard(browser);
   await push(page, MANDATORY);
   assert.equal(await text(page, 'dashboard-update-title'), '⚠️ Pembaruan Wajib Pellum by Dravo v27.0.0 Tersedia!');
   assert.equal(await text(page, 'dashboard-update-sub'),
-    'Versi terbaru siap diunduh dan dipasang otomatis dari server resmi dravo.id.');
+    `Versi terbaru siap diunduh dan dipasang otomatis dari server resmi ${SERVICE_DOMAIN}.`);
   assert.ok(await page.locator('#dashboard-update-banner').evaluate((el) => el.classList.contains('mandatory')));
   assert.ok(await page.locator('#update-mandatory-pill').isVisible());
   assert.equal(await page.locator('#btn-update-later').isVisible(), false);

@@ -75,13 +75,6 @@ TEST(WindowsFolders, HomeFollowsUserprofileAndConfigStaysLocal) {
     EXPECT_NE(user_config_folder(), roaming_data_folder());
 }
 
-TEST(WindowsFolders, DownloadsIsTheUsersDownloadFolder) {
-    const auto downloads = downloads_folder();
-    ASSERT_TRUE(downloads);
-    EXPECT_TRUE(downloads->is_absolute());
-    EXPECT_EQ(downloads->filename(), "Downloads");
-}
-
 TEST(WindowsFolders, ProgramFileIsThisTest) {
     const auto exe = program_file();
     ASSERT_TRUE(exe);

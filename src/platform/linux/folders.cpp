@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <system_error>
 
 namespace pellum::platform {
@@ -17,22 +15,6 @@ std::optional<std::filesystem::path> absolute_env(const char* name) {
     return std::filesystem::path(value);
 }
 
-// XDG_DOWNLOAD_DIR="$HOME/Downloads" in user-dirs.dirs, as xdg-user-dirs writes it.
-std::optional<std::filesystem::path> xdg_download_dir(const std::filesystem::path& home) {
-    const auto config = user_config_folder();
-    if (!config) return std::nullopt;
-    std::ifstream in(*config / "user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_DOWNLOAD_DIR=\"";
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0) return home / std::filesystem::path(value.substr(5)).relative_path();
-        if (!value.empty() && value[0] == '/') return std::filesystem::path(value);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> home_folder() {
@@ -40,13 +22,6 @@ std::optional<std::filesystem::path> home_folder() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
         return std::filesystem::path(pw->pw_dir);
     return std::nullopt;
-}
-
-std::optional<std::filesystem::path> downloads_folder() {
-    const auto home = home_folder();
-    if (!home) return std::nullopt;
-    if (auto xdg = xdg_download_dir(*home)) return xdg;
-    return *home / "Downloads";
 }
 
 std::optional<std::filesystem::path> roaming_data_folder() {

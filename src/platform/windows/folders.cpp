@@ -41,12 +41,6 @@ std::optional<std::filesystem::path> home_folder() {
     return known_folder(FOLDERID_Profile);
 }
 
-std::optional<std::filesystem::path> downloads_folder() {
-    if (auto downloads = known_folder(FOLDERID_Downloads)) return downloads;
-    if (auto home = home_folder()) return *home / "Downloads";
-    return std::nullopt;
-}
-
 std::optional<std::filesystem::path> roaming_data_folder() {
     if (auto appdata = absolute_env(L"APPDATA")) return appdata;
     return known_folder(FOLDERID_RoamingAppData);

@@ -1,5 +1,6 @@
 #include "shell/common/asset_path.h"
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -20,10 +21,16 @@ std::string get_image_data_uri(std::string_view filename) {
     const auto path = get_asset_path(filename);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-    return "data:image/png;base64," + settings::base64_encode(bytes);
+    // A logo that cannot be read leaves the page without one; it never stops the start.
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in.is_open()) return {};
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return {};
+        return "data:image/png;base64," + settings::base64_encode(bytes);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace pellum::shell

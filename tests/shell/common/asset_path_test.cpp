@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <vector>
+
 #include "platform/folders.h"
 #include "settings/base64.h"
 #include "temp_folder.h"
@@ -50,6 +53,29 @@ TEST_F(AssetPath, AFolderNamedLikeTheLogoGivesNoLogo) {
     std::filesystem::create_directories(elsewhere_ / "logo.png");
     std::filesystem::current_path(elsewhere_.path());
     EXPECT_EQ(get_image_data_uri("logo.png"), "");
+}
+
+// Logos that are there but cannot be read: one whose reading fails part-way and,
+// where this system has one, one that cannot even be opened (a mode-000 file, or a
+// write-only kernel switch when running as root, who may open the former).
+std::vector<std::filesystem::path> unreadable_logo_targets(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> targets{"/proc/self/mem"};
+    const auto locked = folder / "locked.png";
+    test::write_file(locked, "png");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::filesystem::path write_only_switch = "/sys/bus/pci/rescan";
+    if (!std::ifstream(locked).is_open()) targets.push_back(locked);
+    else if (std::filesystem::is_regular_file(write_only_switch) && !std::ifstream(write_only_switch).is_open())
+        targets.push_back(write_only_switch);
+    return targets;
+}
+
+TEST_F(AssetPath, ALogoThatCannotBeReadGivesNoLogo) {
+    for (const auto& target : unreadable_logo_targets(elsewhere_.path())) {
+        std::filesystem::remove(program_folder_ / "logo.png");
+        std::filesystem::create_symlink(target, program_folder_ / "logo.png");
+        EXPECT_EQ(get_image_data_uri("logo.png"), "") << target;
+    }
 }
 
 }  // namespace

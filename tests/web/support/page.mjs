@@ -10,6 +10,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const documentPath = path.resolve(here, '../../../src/web_ui/index.html');
 
 export const VERSION = '26.12.2';
+// Not the shipped default, so a page that names its own host shows.
+export const SERVICE_DOMAIN = 'publisher.example.test';
 // A 1x1 PNG, enough for the logo slots.
 export const LOGO_URI = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 
@@ -42,7 +44,8 @@ export async function launchBrowser() {
 function documentFile(logoUri) {
   const html = readFileSync(documentPath, 'utf8')
     .replaceAll('__DRAVO_LOGO_URI__', logoUri)
-    .replaceAll('__DRAVO_APP_VERSION__', VERSION);
+    .replaceAll('__DRAVO_APP_VERSION__', VERSION)
+    .replaceAll('__DRAVO_SERVICE_DOMAIN__', SERVICE_DOMAIN);
   const folder = mkdtempSync(path.join(tmpdir(), 'pellum-web-'));
   const file = path.join(folder, 'index.html');
   writeFileSync(file, html);
