@@ -49,6 +49,7 @@ std::error_code write_new_file_flushed(const std::filesystem::path& file, std::s
         const DWORD part = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         DWORD written = 0;
         if (!WriteFile(h, bytes.data() + done, part, &written, nullptr)) error = GetLastError();
+        else if (written == 0) error = ERROR_WRITE_FAULT;
         done += written;
     }
     if (!error && !FlushFileBuffers(h)) error = GetLastError();
