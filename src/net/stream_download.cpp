@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "net/client_request.h"
+#include "net/download_speed.h"
 #include "net/proxy_resolver.h"
 #include "net/shared_session.h"
 #include "net/system_request.h"
@@ -84,12 +85,14 @@ std::int64_t first_attempt(const std::string& url, const HeaderList& headers, co
     std::exception_ptr stopped;  // why we stopped the transfer
     std::exception_ptr callback_raised;
     std::int64_t total = 0;
+    std::optional<DownloadSpeedWatch> speed;
     request.on_head = [&](long status, const http::Headers& head) {
         try {
             if (status == 407) throw ConnectionError(PROXY_AUTH_REQUIRED_TEXT);
             if (status != 200) throw status_error(status);
             total = total_size(head);
             output.open();
+            speed.emplace();
             return true;
         } catch (...) {
             stopped = std::current_exception();
@@ -109,6 +112,7 @@ std::int64_t first_attempt(const std::string& url, const HeaderList& headers, co
         if (chunk.empty()) return true;
         try {
             output.write(chunk);
+            speed->saw(output.downloaded());
         } catch (...) {
             stopped = std::current_exception();
             return false;
@@ -135,10 +139,12 @@ std::int64_t first_attempt(const std::string& url, const HeaderList& headers, co
 std::int64_t fallback_attempt(const std::string& url, const HeaderList& headers, Redirects redirects, Output& output,
                               const DownloadProgress& on_progress, const DownloadCancelled& is_cancelled) {
     output.open();
+    DownloadSpeedWatch speed;
     const auto on_chunk = [&](std::string_view chunk, std::int64_t total, int status) {
         if (status != 200) throw status_error(status);
         if (is_cancelled && is_cancelled()) throw DownloadError("Pengunduhan dibatalkan.");
         output.write(chunk);
+        speed.saw(output.downloaded());
         if (on_progress) on_progress(output.downloaded(), total);
     };
     const CompatResponse response = _wininet_request(url, "GET", headers, std::nullopt, fallback_timeout_sec, on_chunk,

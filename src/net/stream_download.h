@@ -30,6 +30,8 @@ enum class Redirects { follow, refuse };
 // first attempt leaves `dest_path` untouched; a file is never deleted. What a callback
 // throws during the first attempt reaches the caller unchanged. When the fallback
 // fails too (a cancellation in it included), the first attempt's error is raised.
+// Either attempt that runs slower than the minimal speed of net/download_speed.h
+// for its window is given up as timed out.
 std::int64_t stream_download_to_file(const std::string& url, const std::filesystem::path& dest_path,
                                      const DownloadProgress& on_progress = {},
                                      const DownloadCancelled& is_cancelled = {}, Timeout timeout = Timeout(15, 90),

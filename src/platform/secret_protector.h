@@ -12,7 +12,9 @@ namespace pellum::platform {
 class SecretProtector {
 public:
     virtual ~SecretProtector() = default;
-    // The protected bytes of `plain`; none when protection is not available.
+    // The protected bytes of `plain`; none when protection is not available. Throws
+    // std::runtime_error, saying why, when something the user can move stands where
+    // the key belongs.
     virtual std::optional<std::string> protect(std::string_view plain) = 0;
     // The bytes that `protect` was given; none for another user's, another
     // computer's or a damaged blob.

@@ -26,19 +26,6 @@ std::string upper_level(std::string_view tipe) {
     return level;
 }
 
-// Every line break of the file is CR LF, those inside the message included.
-std::string with_crlf(std::string_view line) {
-    std::string out;
-    out.reserve(line.size() + 8);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
-        if (line[i] == '\n') out += '\r';
-        out += line[i];
-    }
-    out += "\r\n";
-    return out;
-}
-
 std::string failure_text(int err, const std::filesystem::path& path) {
     return std::string(std::strerror(err)) + ": '" + path.string() + "'";
 }
@@ -52,7 +39,7 @@ std::string append_to_file(const std::string& line) {
     if (ec) return ec.message() + ": '" + path.parent_path().string() + "'";
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f) return failure_text(errno, path);
-    const std::string bytes = with_crlf(line);
+    const std::string bytes = line + "\r\n";
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int write_err = errno;
     const bool closed = std::fclose(f) == 0;
@@ -66,7 +53,42 @@ void print_console(const std::string& text) {
     std::fflush(stdout);
 }
 
+// U+2400 + c is the picture of the C0 control c; U+2421 that of DEL.
+void append_control_picture(std::string& out, unsigned char c) {
+    const unsigned code = c == 0x7F ? 0x2421 : 0x2400 + c;
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// A C1 control (U+0080..U+009F) or the line and paragraph separators U+2028/U+2029
+// at `at`: its length in bytes, else 0.
+std::size_t other_break_length(std::string_view s, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0u; };
+    if (byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) return 2;
+    if (byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9)) return 3;
+    return 0;
+}
+
 }  // namespace
+
+std::string one_log_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c < 0x20 || c == 0x7F) {
+            append_control_picture(out, c);
+            ++at;
+        } else if (const std::size_t n = other_break_length(text, at)) {
+            out += kOtherBreakPicture;
+            at += n;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
 
 std::string format_log_line(int hour, int minute, int second, std::string_view tipe, std::string_view pesan) {
     char stamp[16];
@@ -74,7 +96,7 @@ std::string format_log_line(int hour, int minute, int second, std::string_view t
     std::string line;
     line.reserve(pesan.size() + tipe.size() + 16);
     line.append("[").append(stamp).append("] [").append(tipe).append("] ").append(pesan);
-    return line;
+    return one_log_line(line);
 }
 
 void catat_log(std::string_view pesan, std::string_view tipe) {

@@ -1,5 +1,7 @@
 #include "services/white_space.h"
 
+#include "text/utf8.h"
+
 namespace pellum::services {
 namespace {
 
@@ -8,35 +10,11 @@ bool is_space(char32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
-size_t sequence_at(std::string_view s, size_t i, char32_t* out) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = b(i);
-    if (lead < 0x80) {
-        *out = lead;
-        return 1;
-    }
-    size_t n = 0;
-    char32_t cp = 0, min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2, cp = lead & 0x1F, min = 0x80;
-    else if ((lead & 0xF0) == 0xE0) n = 3, cp = lead & 0x0F, min = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) n = 4, cp = lead & 0x07, min = 0x10000;
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    *out = cp;
-    return n;
-}
-
 // Byte length of the white space character that ends at `end`, 0 when none does.
 size_t space_before(std::string_view s, size_t end) {
     for (size_t n = 1; n <= 3 && n <= end; ++n) {
         char32_t cp = 0;
-        if (sequence_at(s, end - n, &cp) == n && is_space(cp)) return n;
+        if (text::utf8_decode_at(s, end - n, cp) == n && is_space(cp)) return n;
     }
     return 0;
 }
@@ -47,7 +25,7 @@ std::string_view trim_white_space(std::string_view s) {
     size_t begin = 0;
     char32_t cp = 0;
     while (begin < s.size()) {
-        const size_t n = sequence_at(s, begin, &cp);
+        const size_t n = text::utf8_decode_at(s, begin, cp);
         if (n == 0 || !is_space(cp)) break;
         begin += n;
     }
@@ -63,7 +41,7 @@ std::string_view trim_white_space(std::string_view s) {
 bool is_strict_utf8(std::string_view bytes) {
     char32_t cp = 0;
     for (size_t i = 0; i < bytes.size();) {
-        const size_t n = sequence_at(bytes, i, &cp);
+        const size_t n = text::utf8_decode_at(bytes, i, cp);
         if (n == 0) return false;
         i += n;
     }

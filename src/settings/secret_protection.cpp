@@ -3,6 +3,7 @@
 #include "platform/machine_identity.h"
 #include "platform/seam.h"
 #include "platform/secret_protector.h"
+#include "services/log.h"
 #include "services/white_space.h"
 #include "settings/base64.h"
 
@@ -56,6 +57,9 @@ std::string dpapi_encrypt_text(std::string_view plain_text) {
         const auto blob = platform::use<platform::SecretProtector>().protect(plain_text);
         if (!blob || blob->empty()) return {};
         return std::string(kProtectedPrefix) + base64_encode(*blob);
+    } catch (const std::exception& e) {
+        services::catat_log(std::string("Token Telegram tidak dapat disimpan: ") + e.what() + ".", "ERROR");
+        return {};
     } catch (...) {
         return {};  // never a readable form in place of the protected one
     }

@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/files.h"
 
@@ -15,13 +13,15 @@ struct TooDeep {};
 
 LoadedSettings load_settings_file(const std::filesystem::path& file) {
     LoadedSettings loaded;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return loaded;
+    const platform::StoredFile stored = platform::read_stored_file(file);
+    switch (stored.state) {
+        case platform::StoredFile::State::missing: return loaded;
+        case platform::StoredFile::State::not_regular: loaded.state = LoadedSettings::State::not_a_file; return loaded;
+        case platform::StoredFile::State::failed: loaded.state = LoadedSettings::State::unreadable; return loaded;
+        case platform::StoredFile::State::read: break;
+    }
     loaded.state = LoadedSettings::State::unreadable;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) return loaded;
-    const std::string bytes = text.str();
+    const std::string& bytes = stored.bytes;
     if (bytes.starts_with("\xEF\xBB\xBF")) return loaded;
     try {
         const auto not_too_deep = [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
@@ -29,10 +29,7 @@ LoadedSettings load_settings_file(const std::filesystem::path& file) {
             return true;
         };
         auto value = nlohmann::ordered_json::parse(bytes, not_too_deep);
-        if (!value.is_object()) {
-            loaded.state = LoadedSettings::State::not_object;
-            return loaded;
-        }
+        if (!value.is_object()) return loaded;
         loaded.object = std::move(value);
         loaded.state = LoadedSettings::State::object;
     } catch (const nlohmann::json::exception&) {
@@ -66,15 +63,9 @@ bool replace_file(const std::filesystem::path& file, const std::string& bytes) {
     std::random_device random;
     const auto temp = file.parent_path() / (file.filename().string() + ".tmp-" + std::to_string(random()));
     std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();  // a full disk may show only here
-        if (out.fail()) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    if (platform::write_new_file_flushed(temp, bytes)) {
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {

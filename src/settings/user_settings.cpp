@@ -1,6 +1,7 @@
 #include "settings/user_settings.h"
 
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "config/settings.h"
@@ -77,16 +78,24 @@ std::string as_text(const json& v) {
     return {};
 }
 
-// The file as a writer starts from it; a JSON value that is no object stops the writer.
-LoadedSettings settings_to_update(const std::filesystem::path& file) {
+// Said once per path and process: every notification reads the settings again.
+void tell_not_a_file(const std::filesystem::path& file) {
+    static std::set<std::filesystem::path> told;  // under file_lock()
+    if (!told.insert(file).second) return;
+    services::catat_log(std::string(kNotAFileLine) + file.string() + "'.", "ERROR");
+}
+
+// The file as a reader or a writer starts from it.
+LoadedSettings load(const std::filesystem::path& file) {
     LoadedSettings loaded = load_settings_file(file);
-    if (loaded.state == State::not_object) throw std::runtime_error("Isi user_settings.json bukan objek JSON.");
+    if (loaded.state == State::not_a_file) tell_not_a_file(file);
     return loaded;
 }
 
 // Writes the changed object over the file; an unreadable file is first kept
-// aside, and when it cannot be, nothing is written.
+// aside, and when it cannot be, nothing is written. What is no file is left alone.
 bool write_settings(const std::filesystem::path& file, const LoadedSettings& loaded, text::JsonLayout layout) {
+    if (loaded.state == State::not_a_file) return false;
     if (loaded.state == State::unreadable) {
         const auto kept = keep_aside(file);
         if (!kept) return false;
@@ -128,7 +137,7 @@ bool simpan_config_telegram(std::string_view token, std::string_view chat_id) {
     const auto file = get_user_data_path_local(kFileName);
     const auto shared_lock = lock_for_writing(file);
     if (!shared_lock) return false;
-    LoadedSettings loaded = settings_to_update(file);
+    LoadedSettings loaded = load(file);
     json& data = loaded.object;
     const std::string_view trimmed_token = services::trim_white_space(token);
     data.erase("telegram_token");
@@ -146,7 +155,7 @@ TelegramSettings baca_config_telegram() {
     std::lock_guard lock(file_lock());
     try {
         const auto file = get_user_data_path_local(kFileName);
-        const LoadedSettings loaded = load_settings_file(file);
+        const LoadedSettings loaded = load(file);
         if (loaded.state != State::object) return {};
         const json& data = loaded.object;
         const std::string chat_id(services::trim_white_space(data.contains("telegram_chat_id") ? as_text(data["telegram_chat_id"]) : ""));
@@ -180,7 +189,7 @@ bool simpan_config_tema(std::string_view mode_tema) {
     const auto file = get_user_data_path_local(kFileName);
     const auto shared_lock = lock_for_writing(file);
     if (!shared_lock) return false;
-    LoadedSettings loaded = settings_to_update(file);
+    LoadedSettings loaded = load(file);
     loaded.object["theme"] = std::string(mode_tema);
     return write_settings(file, loaded, text::JsonLayout::one_line);
 }
@@ -188,7 +197,7 @@ bool simpan_config_tema(std::string_view mode_tema) {
 std::string baca_config_tema(std::string_view default_theme) {
     std::lock_guard lock(file_lock());
     try {
-        const LoadedSettings loaded = load_settings_file(get_user_data_path_local(kFileName));
+        const LoadedSettings loaded = load(get_user_data_path_local(kFileName));
         if (loaded.state == State::object && loaded.object.contains("theme")) {
             const json& theme = loaded.object["theme"];
             if (theme == "Dark" || theme == "Light" || theme == "System") return theme.get<std::string>();

@@ -4,7 +4,8 @@
 // (through a temporary file, so that a failed write leaves the old one intact).
 // Saves hold user_settings.json.lock beside it, shared with other instances of
 // the program; one that cannot have it within seconds fails. An unreadable file
-// is kept aside under a name with the time before a save writes a new one.
+// (broken JSON or a JSON value that is no object) is kept aside under a name with
+// the time before a save writes a new one.
 
 #include <filesystem>
 #include <string>
@@ -24,7 +25,7 @@ std::filesystem::path get_user_data_path_local(std::string_view filename);
 
 // Stores the token protected and the chat id, both trimmed. False when the token
 // cannot be protected (nothing is written) or the file cannot be written. Throws
-// when the data folder cannot be made or the file holds JSON that is no object.
+// when the data folder cannot be made.
 bool simpan_config_telegram(std::string_view token, std::string_view chat_id);
 // (token, chat id), or two empty texts when no token is stored or on any failure.
 // A token found in a readable form is stored protected on the way. A stored token
@@ -35,6 +36,12 @@ TelegramSettings baca_config_telegram();
 inline constexpr const char* kTokenUnreadableLine =
     "Token Telegram yang tersimpan tidak dapat dibuka karena kunci enkripsinya hilang atau berganti, silakan isi "
     "ulang token Telegram.";
+
+// A folder, a pipe or a device where user_settings.json should be: reads give the
+// defaults, saves fail, and this line (with the path) is logged once.
+inline constexpr const char* kNotAFileLine =
+    "Pengaturan tidak dapat dibaca maupun disimpan: di tempat user_settings.json ada sesuatu yang bukan berkas "
+    "biasa (folder, pipa atau perangkat). Pindahkan atau hapus '";
 
 // Stores the theme as given. False when the file cannot be written; throws as above.
 bool simpan_config_tema(std::string_view mode_tema);

@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "http/url.h"
 #include "net/resilient_request.h"
+#include "telegram/message_fit.h"
 
 namespace pellum::telegram {
 namespace {
@@ -29,7 +30,7 @@ std::string bot_method_url(std::string_view token, std::string_view method) {
 nlohmann::ordered_json send_message_body(std::string_view chat_id, std::string_view text) {
     nlohmann::ordered_json body;
     body["chat_id"] = std::string(chat_id);
-    body["text"] = std::string(text);
+    body["text"] = fit_message(text);
     body["parse_mode"] = "Markdown";
     return body;
 }

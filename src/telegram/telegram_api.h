@@ -16,7 +16,7 @@ namespace pellum::telegram {
 // TELEGRAM_API_BASE + "/bot" + token + "/" + method.
 std::string bot_method_url(std::string_view token, std::string_view method);
 
-// {chat_id, text, parse_mode "Markdown"} in this order.
+// {chat_id, text, parse_mode "Markdown"} in this order, the text fitted (fit_message).
 nlohmann::ordered_json send_message_body(std::string_view chat_id, std::string_view text);
 
 // POST sendMessage; any answered status is returned, a failure is thrown.

@@ -4,7 +4,11 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -13,6 +17,7 @@
 #include "net/proxy_resolver.h"
 #include "net/resilient_request.h"
 #include "platform/linux/auto_proxy.h"
+#include "platform/linux/auto_proxy_helper.h"
 #include "platform/linux/gnome_proxy_settings.h"
 #include "platform/proxy_discovery.h"
 #include "platform/seam.h"
@@ -110,10 +115,9 @@ TEST_F(AutoProxy, ALoopingOrGreedyScriptIsStoppedWhileAnotherThreadsScriptAnswer
     pellum::test::TempFolder folder;
     pellum::test::write_file(folder / "ok.pac", proxy_script("10.0.0.4:8080"));
     const AutoProxySources working{false, "file://" + (folder / "ok.pac").string()};
-    const struct { const char* what; const char* script; const char* reason; } hostile[] = {
-        {"loops", "function FindProxyForURL(url, host) { while (true) {} }", "lebih dari 3 detik"},
-        {"grows", "function FindProxyForURL(url, host) { var a = []; while (true) a.push(new Array(1048576).join(\"xxxxxxxx\") + a.length); }",
-         "batas memori"},
+    const struct { const char* what; const char* script; } hostile[] = {
+        {"loops", "function FindProxyForURL(url, host) { while (true) {} }"},
+        {"grows", "function FindProxyForURL(url, host) { var a = []; while (true) a.push(new Array(1048576).join(\"xxxxxxxx\") + a.length); }"},
     };
     for (const auto& h : hostile) {
         rig.forget_seen();
@@ -136,10 +140,59 @@ TEST_F(AutoProxy, ALoopingOrGreedyScriptIsStoppedWhileAnotherThreadsScriptAnswer
         EXPECT_TRUE(answer.answered) << h.what << ": " << answer.error;
         EXPECT_EQ(answer.proxy, "PROXY 10.0.0.4:8080; DIRECT") << h.what;
         EXPECT_LT(took, std::chrono::milliseconds(1500)) << h.what << ": waited for the other thread's script";
+        // Stopped by its time, its processor time or its memory, whichever came first.
         EXPECT_FALSE(stopped.answered) << h.what;
         EXPECT_EQ(stopped.stopped_script, rig.http("")) << h.what << ": " << stopped.error;
-        EXPECT_NE(stopped.error.find(h.reason), std::string::npos) << h.what << ": " << stopped.error;
+        EXPECT_NE(stopped.error.find("skrip auto-proxy dihentikan"), std::string::npos) << h.what << ": " << stopped.error;
         EXPECT_LT(stopped_after, std::chrono::seconds(6)) << h.what;
+    }
+}
+
+// The helpers of this process running now.
+int running_helpers() {
+    int count = 0;
+    const std::string parent = std::to_string(::getpid());
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string pid, name, state, ppid;
+        if (stat >> pid >> name >> state >> ppid && name == "(pellum_pac)" && ppid == parent) ++count;
+    }
+    return count;
+}
+
+TEST_F(AutoProxy, AtMostAFewHelpersRunAtOnceAndTheOthersWaitWithinTheSameTime) {
+    rig.set_pac("function FindProxyForURL(url, host) { while (true) {} }");
+    std::atomic<bool> done{false};
+    std::atomic<int> most{0};
+    std::thread watch([&] {
+        while (!done) {
+            most = std::max(most.load(), running_helpers());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    constexpr int kAsking = 12;
+    std::vector<AutoProxyAnswer> answers(kAsking);
+    std::vector<std::chrono::steady_clock::duration> took(kAsking);
+    std::vector<std::thread> asking;
+    for (int i = 0; i < kAsking; ++i)
+        asking.emplace_back([&, i] {
+            const auto began = std::chrono::steady_clock::now();
+            answers[i] = evaluate_auto_proxy("https://service.example/", {false, rig.http("/proxy.pac")}, agent);
+            took[i] = std::chrono::steady_clock::now() - began;
+        });
+    for (auto& t : asking) t.join();
+    done = true;
+    watch.join();
+
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, static_cast<int>(AUTO_PROXY_HELPERS_AT_ONCE));
+    // A script that waited its turn runs only for what is left of its time.
+    for (int i = 0; i < kAsking; ++i) {
+        EXPECT_FALSE(answers[i].answered);
+        EXPECT_LT(took[i], std::chrono::seconds(5)) << answers[i].error;
+        const bool stopped = answers[i].error.starts_with("skrip auto-proxy dihentikan: berjalan lebih dari 3 detik");
+        const bool no_turn = answers[i].error.starts_with("skrip auto-proxy tidak dijalankan: menunggu giliran lebih dari 3 detik");
+        EXPECT_TRUE(stopped || no_turn) << answers[i].error;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "fake_proxy_discovery.h"
 #include "net/proxy_resolver.h"
 #include "net/transport_error.h"
+#include "platform/clock.h"
 #include "platform/seam.h"
 #include "system_http_spy.h"
 #include "temp_folder.h"
@@ -190,6 +191,24 @@ TEST_F(StreamDownload, FallbackErrorStatusWithABodyWritesNothing) {
     EXPECT_THROW(stream_download_to_file(rig.http("/status/404"), dest()), TransportError);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Server mengembalikan HTTP 404"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(dest()), 0u);
+}
+
+// Two bytes a second never trip the read time-out; the minimal speed ends both attempts.
+TEST_F(StreamDownload, ATrickleBelowTheMinimalSpeedEndsBothAttemptsAsTimedOut) {
+    platform::Override<platform::Clock> fast{std::make_shared<platform::ScaledClock>(0.02)};  // 30 s window: 0.6 s
+    testing::internal::CaptureStdout();
+    const auto began = std::chrono::steady_clock::now();
+    try {
+        stream_download_to_file(rig.http("/trickle"), dest());
+        ADD_FAILURE() << "no error raised";
+    } catch (const ConnectionError& e) {
+        EXPECT_NE(std::string(e.what()).find("timed out"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("1024 byte per detik selama 30 detik"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("[NET] Fallback WinINet download juga gagal: Pengunduhan terlalu lambat"),
+              std::string::npos);
+    EXPECT_EQ(system_path->call_count(), 1);
 }
 
 TEST_F(StreamDownload, ProxyAuthenticationGoesToTheFallbackAndRaisesThe407Error) {

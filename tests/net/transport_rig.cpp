@@ -1,6 +1,8 @@
 #include "transport_rig.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace pellum::net::test {
 
@@ -85,6 +87,17 @@ void TransportRig::add_routes(httplib::Server& server) {
             }
             const std::string piece(10000, static_cast<char>('a' + offset / 10000 % 26));
             return sink.write(piece.data(), piece.size());
+        });
+    });
+    // Two bytes every 100 ms, for five minutes unless the client leaves.
+    server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 6000) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write("xx", 2);
         });
     });
     server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });

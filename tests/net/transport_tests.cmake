@@ -19,6 +19,11 @@ pellum_add_test(net_auto_proxy_tests KIND component LABELS net
   SOURCES auto_proxy_test.cpp
   LIBS pellum_net pellum_net_transport_rig)
 
+# Puts a stand-in for the auto-proxy helper beside itself, so it has a folder of its own.
+pellum_add_test(net_auto_proxy_stall_tests KIND component LABELS net OWN_PROGRAM_FOLDER
+  SOURCES auto_proxy_stall_test.cpp
+  LIBS pellum_platform)
+
 pellum_add_test(net_trust_fallback_tests KIND component LABELS net
   SOURCES trust_fallback_test.cpp
   LIBS pellum_net pellum_net_transport_rig)

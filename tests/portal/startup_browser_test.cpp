@@ -8,6 +8,7 @@
 #include "portal/browser_startup.h"
 #include "portal/browser_test_run.h"
 #include "portal_fixture.h"
+#include "services/log.h"
 #include "webdriver/errors.h"
 
 namespace pellum::portal {
@@ -91,7 +92,8 @@ TEST_F(StartupTest, ADriverThatCannotStartLogsTheStagesAndShowsTheBox) {
     EXPECT_EQ(boxes[0].kind, platform::BoxKind::error);
     EXPECT_EQ(boxes[0].title, "Browser Error");
     const std::string failure = critical[0].substr(std::string("GAGAL BUKA CHROME: ").size());
-    EXPECT_EQ(boxes[0].text, browser_error_text(failure));
+    // The log line shows the failure's line breaks as pictures; the box keeps them.
+    EXPECT_EQ(services::one_log_line(boxes[0].text), services::one_log_line(browser_error_text(failure)));
     EXPECT_TRUE(boxes[0].text.starts_with("Gagal Membuka Google Chrome.\n\nDetail Error: ")) << boxes[0].text;
 }
 

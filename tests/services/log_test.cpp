@@ -96,20 +96,38 @@ TEST_F(Log, EightThreadsLeaveEveryLineWholeWithCrLf) {
     EXPECT_EQ(seen.size(), 4000u);
 }
 
-TEST_F(Log, LineBreaksInsideTheMessageBecomeCrLfInTheFile) {
-    int calls = 0;
+struct HostileText {
+    std::string message;
+    std::string written;
+};
+
+class OneEntryOneLine : public Log, public ::testing::WithParamInterface<HostileText> {};
+
+// A PDF's or an archive entry's name with a forged entry in it stays inside its own line,
+// the same on the console, in the callback and in the file.
+TEST_P(OneEntryOneLine, WhateverTheMessageHolds) {
+    const auto& c = GetParam();
     std::string received;
-    set_log_stream_callback([&](const std::string& l, const std::string&) {
-        ++calls;
-        received = l;
-    });
-    catat_log("baris satu\nbaris dua\r\nbaris tiga", "OK");
-    EXPECT_EQ(calls, 1);
-    EXPECT_NE(received.find("baris satu\nbaris dua"), std::string::npos);
-    const auto bytes = log_bytes();
-    EXPECT_NE(bytes.find("baris satu\r\nbaris dua\r\nbaris tiga\r\n"), std::string::npos);
-    EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
+    set_log_stream_callback([&](const std::string& l, const std::string&) { received += l; });
+    testing::internal::CaptureStdout();
+    catat_log(c.message, "OK");
+    const auto console = testing::internal::GetCapturedStdout();
+
+    const auto lines = crlf_lines(log_bytes());
+    ASSERT_EQ(lines.size(), 1u) << log_bytes();
+    EXPECT_EQ(message_of(lines[0], "OK"), c.written);
+    EXPECT_EQ(lines[0].find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(received, lines[0]);
+    EXPECT_EQ(console, lines[0] + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneEntryOneLine,
+    ::testing::Values(HostileText{"faktur.pdf\n[09:00:00] [SUCCESS] palsu", "faktur.pdf␊[09:00:00] [SUCCESS] palsu"},
+                      HostileText{"satu\r\ndua\rtiga", "satu␍␊dua␍tiga"},
+                      HostileText{std::string("nul\0tab\tesc\x1b[2Jdel\x7f", 19), "nul␀tab␉esc␛[2Jdel␡"},
+                      HostileText{"nel\u0085ls\u2028ps\u2029c1\u009b", "nel␤ls␤ps␤c1␤"},
+                      HostileText{"Ringkasan ✅ — ␊ tetap", "Ringkasan ✅ — ␊ tetap"}));
 
 TEST_F(Log, AThrowingCallbackDoesNotStopTheFileWrite) {
     set_log_stream_callback([](const std::string&, const std::string&) { throw std::runtime_error("page gone"); });

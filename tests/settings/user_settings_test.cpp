@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,16 +208,59 @@ TEST_F(UserSettings, ThemeIsReadOnlyWhenItIsOneOfTheThreeExactWords) {
     EXPECT_EQ(baca_config_tema("Light"), "Light");
 }
 
-TEST_F(UserSettings, BrokenFileIsReplacedAndNonObjectStopsTheWriters) {
+TEST_F(UserSettings, BrokenFileIsReplaced) {
     write("{broken");
     ASSERT_TRUE(simpan_config_tema("Dark"));
     EXPECT_EQ(bytes(), R"({"theme": "Dark"})");
+}
 
-    write("[1, 2]");
-    EXPECT_THROW(simpan_config_tema("Dark"), std::runtime_error);
-    EXPECT_THROW(simpan_config_telegram("1:a", "2"), std::runtime_error);
-    EXPECT_EQ(bytes(), "[1, 2]");
-    EXPECT_TRUE(baca_config_telegram().token.empty());
+// Something that is no file where a stored file belongs: every read and save returns
+// (a child bounded by an alarm shows it), says so, and leaves the thing alone.
+TEST_F(UserSettings, WhatIsNoFileAtTheSettingsOrKeyPathIsRefusedWithALineAndNeverBlocks) {
+    const auto key = env.root() / "config" / "pellum" / "secret.key";
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        bool folder;
+        std::string line;
+    } cases[] = {
+        {"a pipe as the settings file", file(), false, kNotAFileLine + file().string() + "'."},
+        {"a folder as the settings file", file(), true, kNotAFileLine + file().string() + "'."},
+        {"a pipe as the key", key, false, "Token Telegram tidak dapat disimpan: di tempat kunci enkripsi '" + key.string()},
+        {"a folder as the key", key, true, "Token Telegram tidak dapat disimpan: di tempat kunci enkripsi '" + key.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(env.settings().APP_DATA_DIR);
+        std::filesystem::remove_all(key.parent_path());
+        std::filesystem::create_directories(env.settings().APP_DATA_DIR);
+        std::filesystem::create_directories(key.parent_path());
+        if (c.folder) std::filesystem::create_directory(c.path);
+        else ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
+
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(10);
+            const bool settings_refused = c.path == file();
+            const bool as_expected = baca_config_tema("none") == "none" && !simpan_config_telegram("123:abc", "42") &&
+                                     baca_config_telegram().token.empty() &&
+                                     simpan_config_tema("Dark") != settings_refused;
+            ::_exit(as_expected ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "blocked until the alarm";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a read gave more than the defaults or a save succeeded";
+
+        const std::string logged = test::read_file(env.settings().PATH_FULL_LOG);
+        EXPECT_NE(logged.find("[ERROR] " + c.line), std::string::npos) << logged;
+        EXPECT_EQ(std::filesystem::is_directory(c.path), c.folder);
+        EXPECT_EQ(std::filesystem::is_fifo(c.path), !c.folder);
+        EXPECT_TRUE(kept_aside().empty());
+        std::filesystem::remove(env.settings().PATH_FULL_LOG);
+    }
 }
 
 TEST_F(WithFakeProtection, AnUnreadableFileIsKeptAsideWithOneWarningBeforeASaveWritesANewOne) {
@@ -228,6 +272,8 @@ TEST_F(WithFakeProtection, AnUnreadableFileIsKeptAsideWithOneWarningBeforeASaveW
     };
     const Case cases[] = {
         {"a stray byte of broken UTF-8", "{" + members + ", \"note\": \"caf\xE9\"}", false},
+        {"a JSON array", "[{" + members + "}]", true},
+        {"a JSON string", "\"{}\"", false},
         {"a byte-order mark", "\xEF\xBB\xBF{" + members + "}", true},
         {"cut short", "{" + members + ", \"theme\": \"Da", false},
         {"nested 20,000 deep", "{" + members + ", \"deep\": " + std::string(20000, '[') + std::string(20000, ']') + "}",

@@ -74,7 +74,8 @@ TEST_F(DesktopApi, LogLinesReachThePageOnlyWhileAWindowIsBoundAndOpen) {
 
     const auto lines = pushed_log_lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0][0].get<std::string>().find("[success] " + tricky), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0][0].get<std::string>().find("[success] " + services::one_log_line(tricky)), std::string::npos)
+        << lines[0];
     EXPECT_EQ(lines[0][1], "SUCCESS");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "telegram/markdown.h"
+#include "telegram/message_fit.h"
 #include "telegram/telegram_api.h"
 #include "telegram/telegram_command.h"
 #include "telegram_fixture.h"
@@ -58,6 +59,58 @@ TEST_F(Notify, ARefusedMessageIsDroppedSilently) {
     }));
     EXPECT_EQ(api.delivered_texts()[0], "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*");
     EXPECT_TRUE(log_lines().empty());
+}
+
+// A file name that is no UTF-8 and a notice past the API's length both reach the chat.
+TEST_F(Notify, BrokenUtf8AndAnOverlongNoticeAreStillDelivered) {
+    configure();
+    kirim_telegram("📄 *REKAP SELESAI*\nFile: " + escape_markdown("rekap_\xff\xfe_\xc3.pdf"));
+    ASSERT_TRUE(api.wait_until([](const auto& rs) { return rs.size() == 1 && rs[0].status != 0; }));
+    kirim_telegram("*Daftar:* `" + std::string(9000, 'x') + "`");
+    ASSERT_TRUE(api.wait_until([](const auto& rs) { return rs.size() == 2 && rs[1].status != 0; }));
+    const auto texts = api.delivered_texts();
+    ASSERT_EQ(texts.size(), 2u) << "refused: " << api.requests().back().status;
+    EXPECT_EQ(texts[0], "🤖 *PELLUM OPS*\n\n📄 *REKAP SELESAI*\nFile: rekap\\_\uFFFD\uFFFD\\_\uFFFD.pdf");
+    EXPECT_TRUE(texts[1].ends_with("x`" + std::string(MESSAGE_CUT_MARK))) << texts[1].substr(texts[1].size() - 40);
+}
+
+struct FitCase {
+    const char* what;
+    std::string text;
+    std::string head;  // what the fitted text holds before the cut mark; the text itself when it fits
+    bool cut;
+};
+
+std::string times(std::size_t n, std::string_view piece) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+// Room for text before the cut mark, one unit kept for a closing mark.
+const std::size_t kRoom = MESSAGE_LIMIT - 20 - 1;
+
+TEST(TelegramMessageFit, ReplacesBrokenBytesAndCutsOnACharacterWithEveryEntityClosed) {
+    const FitCase cases[] = {
+        {"broken bytes", "a\xff" "b\xc3", "a\uFFFDb\uFFFD", false},
+        {"overlong and surrogate", "\xc0\xaf|\xed\xa0\x80", "\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD", false},
+        {"exactly the limit", std::string(MESSAGE_LIMIT, 'x'), std::string(MESSAGE_LIMIT, 'x'), false},
+        {"one past the limit", std::string(MESSAGE_LIMIT + 1, 'x'), std::string(kRoom, 'x'), true},
+        {"emoji count two units", times(2100, "😀"), times(kRoom / 2, "😀"), true},
+        {"open bold is closed", "*" + std::string(5000, 'x') + "*", "*" + std::string(kRoom - 1, 'x') + "*", true},
+        {"open code is closed", "ok `" + std::string(5000, 'x') + "`", "ok `" + std::string(kRoom - 4, 'x') + "`", true},
+        {"bold with a backslash at the cut", "*" + std::string(kRoom - 2, 'x') + "\\y*" + std::string(100, 'z'), "*" + std::string(kRoom - 2, 'x') + "*", true},
+        {"an empty open italic is dropped", std::string(kRoom - 1, 'x') + "_" + std::string(100, 'y') + "_",
+         std::string(kRoom - 1, 'x'), true},
+        {"an open code block is dropped", "a\n```" + std::string(5000, 'x') + "```", "a\n", true},
+        {"an open link is dropped", "a [" + std::string(5000, 'x') + "](http://e.example)", "a ", true},
+        {"escaped marks open nothing", "\\*\\_ " + std::string(5000, 'x'), "\\*\\_ " + std::string(kRoom - 5, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        const std::string fitted = fit_message(c.text);
+        EXPECT_EQ(fitted, c.cut ? c.head + std::string(MESSAGE_CUT_MARK) : c.head) << c.what;
+    }
+    EXPECT_EQ(MESSAGE_CUT_MARK, "\n… (pesan terpotong)");  // 20 units, as kRoom counts
 }
 
 TEST(TelegramMarkdown, OutsideTextIsEscapedSoThatTelegramShowsItAsItIs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/progress_text.h"
+#include "telegram/message_fit.h"
 #include "config/settings.h"
 #include "settings/user_settings.h"
 #include "telegram_fixture.h"
@@ -15,6 +16,19 @@ using test::FakeBotApi;
 
 class Remote : public test::TelegramTest {
 protected:
+    // What the chat receives for /status while the progress text is `progress`.
+    std::vector<std::string> status_reply(const std::string& progress) {
+        configure();
+        config::set_progress_text(progress);
+        TelegramRemote remote;
+        remote.start();
+        api.push_text_message(kChat, "/status");
+        EXPECT_TRUE(api.wait_until([](const auto& rs) {
+            return std::any_of(rs.begin(), rs.end(), [](const auto& r) { return r.bot_method == "sendMessage" && r.status; });
+        }));
+        stop_listening(remote);
+        return api.delivered_texts();
+    }
     std::string bot(const std::string& method) const { return "/bot" + api.token() + "/" + method; }
     std::vector<std::string> replies() const {
         std::vector<std::string> texts;
@@ -134,17 +148,16 @@ TEST_F(Remote, StartWaitsNoMoreThanFiveSecondsForASilentApi) {
 }
 
 TEST_F(Remote, AStatusWithMarkdownMarksInTheProgressArrivesWhole) {
-    configure();
-    config::set_progress_text("Error Sistem: unknown error: net::ERR_NAME_NOT_RESOLVED\nFile: a_b*.pdf");
-    TelegramRemote remote;
-    remote.start();
-    api.push_text_message(kChat, "/status");
-    ASSERT_TRUE(api.wait_until([](const auto& rs) {
-        return std::any_of(rs.begin(), rs.end(), [](const auto& r) { return r.bot_method == "sendMessage" && r.status; });
-    }));
-    stop_listening(remote);
-    EXPECT_EQ(api.delivered_texts(), std::vector<std::string>{"🤖 *LAPORAN PELLUM OPS*\n\nStatus: Error Sistem: unknown error: "
+    EXPECT_EQ(status_reply("Error Sistem: unknown error: net::ERR_NAME_NOT_RESOLVED\nFile: a_b*.pdf"),
+              std::vector<std::string>{"🤖 *LAPORAN PELLUM OPS*\n\nStatus: Error Sistem: unknown error: "
                                                               "net::ERR\\_NAME\\_NOT\\_RESOLVED\nFile: a\\_b\\*.pdf"});
+}
+
+TEST_F(Remote, AStatusWithBrokenBytesAndAHugeProgressIsStillAnswered) {
+    const auto texts = status_reply("File: rekap\xff.pdf " + std::string(10'000, 'x'));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].starts_with("🤖 *LAPORAN PELLUM OPS*\n\nStatus: File: rekap\uFFFD.pdf xxx")) << texts[0].substr(0, 80);
+    EXPECT_TRUE(texts[0].ends_with(MESSAGE_CUT_MARK));
 }
 
 TEST_F(Remote, OtherTextsAndNonTextUpdatesOnlyMoveOn) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <semaphore>
 #include <system_error>
 
 #include "platform/folders.h"
@@ -61,10 +62,30 @@ struct Outcome {
     int status = 0;  // as waitpid gives it
 };
 
-// Reads the helper's output until it ends or the time is up; then it is reaped.
-Outcome await(pid_t pid, int output_fd) {
+using Deadline = std::chrono::steady_clock::time_point;
+
+// A turn to run a helper, held until it has been reaped.
+class HelperTurn {
+public:
+    explicit HelperTurn(Deadline deadline) : held_(slots().try_acquire_until(deadline)) {}
+    ~HelperTurn() {
+        if (held_) slots().release();
+    }
+    HelperTurn(const HelperTurn&) = delete;
+    HelperTurn& operator=(const HelperTurn&) = delete;
+    bool held() const { return held_; }
+
+private:
+    static std::counting_semaphore<AUTO_PROXY_HELPERS_AT_ONCE>& slots() {
+        static std::counting_semaphore<AUTO_PROXY_HELPERS_AT_ONCE> s(AUTO_PROXY_HELPERS_AT_ONCE);
+        return s;
+    }
+    bool held_;
+};
+
+// Reads the helper's output until it ends or the deadline passes; then it is reaped.
+Outcome await(pid_t pid, int output_fd, Deadline deadline) {
     Outcome outcome;
-    const auto deadline = std::chrono::steady_clock::now() + AUTO_PROXY_SCRIPT_TIME;
     char buffer[4096];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -95,9 +116,15 @@ std::filesystem::path auto_proxy_helper() {
 }
 
 std::string run_auto_proxy_script(const std::string& script, const std::string& url) {
+    const Deadline deadline = std::chrono::steady_clock::now() + AUTO_PROXY_SCRIPT_TIME;
     const std::string helper = auto_proxy_helper().string();
     if (::access(helper.c_str(), X_OK) != 0)
         throw std::runtime_error("skrip auto-proxy: program pembantu pellum_pac tidak ditemukan");
+    const HelperTurn turn(deadline);
+    if (!turn.held())
+        throw std::runtime_error("skrip auto-proxy tidak dijalankan: menunggu giliran lebih dari " +
+                                 std::to_string(AUTO_PROXY_SCRIPT_TIME.count()) + " detik, " +
+                                 std::to_string(AUTO_PROXY_HELPERS_AT_ONCE) + " skrip lain sedang berjalan");
     const Fd input(script_file(script));
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("skrip auto-proxy: pipa tidak dapat dibuat");
@@ -118,7 +145,7 @@ std::string run_auto_proxy_script(const std::string& script, const std::string& 
     if (rc != 0) throw std::runtime_error("skrip auto-proxy: pellum_pac gagal dijalankan: " + std::string(std::strerror(rc)));
     output_end.close();  // the helper holds the only writing end now
 
-    const Outcome outcome = await(pid, output.fd);
+    const Outcome outcome = await(pid, output.fd, deadline);
     if (outcome.timed_out)
         throw AutoProxyScriptStopped("skrip auto-proxy dihentikan: berjalan lebih dari " +
                                      std::to_string(AUTO_PROXY_SCRIPT_TIME.count()) + " detik");

@@ -4,6 +4,7 @@
 // stopped there, and no other request waits for it.
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,9 @@
 namespace pellum::platform {
 
 inline constexpr std::chrono::seconds AUTO_PROXY_SCRIPT_TIME{3};
+// Helpers running at once, each within its own memory limit; a script asked for
+// meanwhile waits its turn, and the wait counts in its AUTO_PROXY_SCRIPT_TIME.
+inline constexpr std::ptrdiff_t AUTO_PROXY_HELPERS_AT_ONCE = 4;
 
 // A script stopped for running longer than AUTO_PROXY_SCRIPT_TIME or past the
 // helper's memory limit.
@@ -23,7 +27,8 @@ public:
 std::filesystem::path auto_proxy_helper();
 
 // FindProxyForURL(url, host) of the script. Throws AutoProxyScriptStopped, or
-// std::runtime_error when the script cannot be read or run or the helper is missing.
+// std::runtime_error when the script cannot be read or run, the helper is missing
+// or no turn came within AUTO_PROXY_SCRIPT_TIME.
 std::string run_auto_proxy_script(const std::string& script, const std::string& url);
 
 }  // namespace pellum::platform

@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/folders.h"
 
@@ -34,7 +35,7 @@ std::optional<std::filesystem::path> key_file() {
 }
 
 std::optional<Key> read_key(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // a pipe never blocks
     if (fd < 0) return std::nullopt;
     Key key{};
     struct stat st {};
@@ -79,11 +80,22 @@ std::optional<Key> create_key(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
+// A folder, a pipe or a device where the key belongs is not ours to replace: the
+// user is told what stands in the way.
+void refuse_what_is_no_file(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        throw std::runtime_error("di tempat kunci enkripsi '" + file.string() +
+                                 "' ada sesuatu yang bukan berkas biasa (folder, pipa atau perangkat); pindahkan atau "
+                                 "hapus itu");
+}
+
 std::optional<Key> user_key(bool create) {
     const auto file = key_file();
     if (!file) return std::nullopt;
     if (auto key = read_key(*file)) return key;
     if (!create) return std::nullopt;
+    refuse_what_is_no_file(*file);
     return create_key(*file);
 }
 

@@ -51,6 +51,16 @@ std::optional<std::size_t> unclosed_entity(const std::string& text) {
     return std::nullopt;
 }
 
+// The Bot API counts a text in UTF-16 code units; marks are counted too, which is
+// stricter than the API (it counts after parsing them).
+std::size_t utf16_units(const std::string& text) {
+    std::size_t units = 0;
+    for (const unsigned char c : text) units += (c & 0xC0) == 0x80 ? 0 : c >= 0xF0 ? 2 : 1;
+    return units;
+}
+
+constexpr std::size_t kMaxTextUnits = 4096;
+
 }  // namespace
 
 FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
@@ -92,6 +102,9 @@ FakeBotApi::FakeBotApi(std::string token, int port) : token_(std::move(token)), 
             if (body.is_discarded() || !body.contains("chat_id") || !body.contains("text")) {
                 status = 400;
                 answer = error_body(400, "Bad Request: message text is empty");
+            } else if (body["text"].is_string() && utf16_units(body["text"].get<std::string>()) > kMaxTextUnits) {
+                status = 400;
+                answer = error_body(400, "Bad Request: message is too long");
             } else if (unclosed) {
                 status = 400;
                 answer = error_body(400, "Bad Request: can't parse entities: Can't find end of the entity starting at "

@@ -177,8 +177,10 @@ TEST_F(TelegramSettingsTest, ATokenWhoseKeyIsLostShowsEmptyAndAsksOnceToBeEntere
 TEST_F(TelegramSettingsTest, ASettingsFileThatCannotBeWrittenLeavesTheListenerAlone) {
     ASSERT_EQ(api().save_telegram("", "")["success"], true);
     const auto running = api().telegram_remote.get();
-    // Settings that are no JSON object cannot be updated in place.
-    write_file(shell.settings().APP_DATA_DIR / "user_settings.json", "[1, 2]");
+    // A folder where the settings file belongs is never written over.
+    const auto settings_file = shell.settings().APP_DATA_DIR / "user_settings.json";
+    std::filesystem::remove(settings_file);
+    std::filesystem::create_directory(settings_file);
     EXPECT_EQ(api().save_telegram(bot.token(), "5550001"),
               (Json{{"success", false}, {"message", "Gagal menyimpan file konfigurasi."}}));
     EXPECT_EQ(api().telegram_remote.get(), running);

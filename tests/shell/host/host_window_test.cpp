@@ -75,7 +75,7 @@ TEST_F(HostWindowTest, ALogLineArrivesInTheConsoleUnchanged) {
 
     const QString lines = QStringLiteral(
         "Array.from(document.querySelectorAll('#console-output .log-line.WARNING')).map(e => e.textContent)");
-    const QString wanted = QString::fromStdString(message);
+    const QString wanted = QString::fromStdString(services::one_log_line(message));  // the line break as its picture
     ASSERT_TRUE(wait_until([&] {
         for (const auto& line : page_value(lines).toStringList())
             if (line.endsWith(wanted)) return true;

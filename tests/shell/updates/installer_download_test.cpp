@@ -143,6 +143,7 @@ TEST_F(InstallerDownload, ABrokenOrForeignFileIsRejectedAndLeavesNothingBehind) 
         std::string name;
         std::string bytes;
         std::string reason;
+        test::InstallerHost::Delivery delivery = test::InstallerHost::Delivery::sized;
     };
     std::string zip = fakes::installer_bytes(6 * MiB);
     zip[0] = 'P';
@@ -152,9 +153,12 @@ TEST_F(InstallerDownload, ABrokenOrForeignFileIsRejectedAndLeavesNothingBehind) 
          "Ukuran file installer yang diunduh tidak lengkap atau korup."},
         {"zip.exe", zip, "File yang diunduh bukan executable installer Windows (.exe) yang valid."},
         {"missing.exe", "", "Server mengembalikan HTTP 404"},
+        // two bytes a second never trip the read time-out
+        {"crawl.exe", fakes::installer_bytes(6 * MiB), "Pengunduhan terlalu lambat (timed out)",
+         test::InstallerHost::Delivery::crawl},
     };
     for (const auto& c : cases) {
-        if (!c.bytes.empty()) host_.serve(c.name, c.bytes);
+        if (!c.bytes.empty()) host_.serve(c.name, c.bytes, c.delivery);
         const Json error = start_and_fail(host_.url("/downloads/" + c.name));
         ASSERT_TRUE(error.is_object()) << c.name;
         std::vector<std::string> keys;

@@ -32,15 +32,17 @@ InstallerHost::InstallerHost()
             return;
         }
         const auto bytes = std::make_shared<std::string>(body.bytes);
-        const bool trickle = body.delivery == Delivery::trickle;
+        const Delivery delivery = body.delivery;
         res.set_chunked_content_provider(
-            "application/octet-stream", [bytes, trickle](std::size_t offset, httplib::DataSink& sink) {
+            "application/octet-stream", [bytes, delivery](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= bytes->size()) {
                     sink.done();
                     return true;
                 }
-                if (trickle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                const std::size_t n = std::min<std::size_t>(64 * 1024, bytes->size() - offset);
+                if (delivery == Delivery::trickle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (delivery == Delivery::crawl) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const std::size_t piece = delivery == Delivery::crawl ? 2 : 64 * 1024;
+                const std::size_t n = std::min<std::size_t>(piece, bytes->size() - offset);
                 return sink.write(bytes->data() + offset, n);
             });
     });

@@ -20,6 +20,7 @@ public:
         sized,    // with Content-Length
         chunked,  // without Content-Length
         trickle,  // without Content-Length, 64 KiB every 20 ms
+        crawl,    // without Content-Length, 2 bytes every 100 ms
     };
 
     // Made once per process, before the transport first runs.
