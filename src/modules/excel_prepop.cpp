@@ -11,6 +11,7 @@
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_table.h"
 #include "modules/session_guard.h"
+#include "modules/status_choice.h"
 #include "platform/clock.h"
 #include "portal/browser_startup.h"
 #include "portal/downloaded_files.h"
@@ -47,6 +48,9 @@ constexpr const char* kDocumentYearInput = "//*[@id=\"filterYear\"]//input";
 constexpr const char* kDocumentPeriod = "filterPeriod";
 
 std::string error_text(const std::exception& e) { return e.what(); }
+
+// The lists are exported for APPROVED alone; another status beside it is another list.
+bool approved_only(const std::string& shown) { return shows_exactly(shown, {"APPROVED"}); }
 
 // What one mission run carries from page to page.
 struct Run {
@@ -203,7 +207,7 @@ bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait
 // last attempt a group some of whose months took goes on with those.
 std::string alasan_filter_faktur(Run& run, const std::vector<std::string>& chunk,
                                  const std::vector<std::string>& terpilih, bool last_attempt) {
-    if (portal::teks_filter_terpilih(run.driver, kInvoiceStatus) != "APPROVED") return "status bukan APPROVED";
+    if (!approved_only(portal::teks_filter_terpilih(run.driver, kInvoiceStatus))) return "status bukan APPROVED";
     if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target) return "tahun bukan " + run.tahun_target;
     if (const auto extra = bulan_hilang(terpilih, chunk); !extra.empty()) return "masa " + extra + " ikut terpilih";
     if (terpilih.empty() || (!last_attempt && terpilih.size() < chunk.size()))
@@ -227,7 +231,7 @@ std::optional<std::vector<std::string>> pasang_filter_faktur(Run& run, const std
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const bool last = attempt == 2;
         if (last) {
-            if (portal::teks_filter_terpilih(run.driver, kInvoiceStatus) != "APPROVED")
+            if (!approved_only(portal::teks_filter_terpilih(run.driver, kInvoiceStatus)))
                 set_invoice_status(run.driver, run.wait);
             if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target)
                 set_invoice_year(run.driver, run.wait, run.tahun_target);
@@ -337,7 +341,7 @@ bool pasang_filter_doklain(Run& run, const std::string& bulan) {
         guarded([&] { portal::tutup_panel_overlay(run.driver); });
         std::string alasan;
         const auto terpilih = bulan_dalam_teks(portal::teks_filter_terpilih(run.driver, kDocumentPeriod));
-        if (portal::nilai_input(run.driver, kDocumentStatusInput) != "APPROVED")
+        if (!approved_only(portal::nilai_input(run.driver, kDocumentStatusInput)))
             alasan = "status bukan APPROVED";
         else if (portal::nilai_input(run.driver, kDocumentYearInput) != run.tahun_target)
             alasan = "tahun bukan " + run.tahun_target;

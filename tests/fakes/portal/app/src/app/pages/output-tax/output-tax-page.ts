@@ -26,6 +26,8 @@ const DEFAULTS = {
   data: {} as Record<string, Record<string, OutputTaxRow[]>>,  // year -> month -> rows
   months: MONTHS,
   approved_preticked: false,
+  other_statuses_kept: [] as string[],  // statuses ticked on load that the reset leaves ticked
+  year_disabled: false,           // the year field cannot be written
   next_never_disables: false,
   keep_state: false,              // filters and page kept across Back (session storage)
   period_clicks_lost: {} as Record<string, number>,  // month -> how many clicks on its option do not take
@@ -48,7 +50,8 @@ interface Filters {
     <h2 id="page-title">Faktur Keluaran</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
       <button pButton type="button" icon="pi pi-filter-slash" (click)="reset()"></button>
-      <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [(ngModel)]="filters.year"></p-inputNumber>
+      <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [disabled]="cfg.year_disabled"
+                     [(ngModel)]="filters.year"></p-inputNumber>
       <p-multiSelect id="filterStatus" placeholder="Pilih Status" appendTo="body" [options]="statuses"
                      [(ngModel)]="filters.status"></p-multiSelect>
       <p-dropdown id="filterMonth" placeholder="Pilih Masa Pajak" appendTo="body" [options]="cfg.months"
@@ -132,7 +135,8 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
   }
 
   private initialFilters(): Filters {
-    return { year: null, status: this.cfg.approved_preticked ? ['APPROVED'] : [], month: null };
+    const status = [...this.cfg.other_statuses_kept, ...(this.cfg.approved_preticked ? ['APPROVED'] : [])];
+    return { year: null, status, month: null };
   }
 
   private saved(): Filters | null {
