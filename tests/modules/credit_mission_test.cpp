@@ -304,6 +304,37 @@ TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAR
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
 }
 
+// A document number can repeat across periods. A search of the source period
+// that finds nothing is followed by a reload that lists every period: the same
+// number of another period opens then, and must not be credited. The form's own
+// period is read, else the period of the row it was opened from.
+class CreditMissionDocumentPeriod : public CreditMission, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CreditMissionDocumentPeriod, OnlyTheSourcePeriodsDocumentIsCredited) {
+    const bool form_shows_period = GetParam();
+    portal_.set_state({{"special_input_tax",
+                        {{"detail_no_period", !form_shows_period},
+                         {"data", {invoice("PIB24010004904", "Januari", "2024"), invoice("DOK-2", "Januari", "2024"),
+                                   invoice("DOK-2", "Februari", "2024")}}}}});
+    const auto path = workbook({{"PIB24010004904", "Februari", "2024", "Maret", "", "Kredit"},
+                                {"DOK-2", "Februari", "2024", "Maret", "", "Kredit"}});
+    run(Mission::documents, path);
+
+    EXPECT_EQ(lines_at("ERR"),
+              std::vector<std::string>{"Err PIB24010004904: Detail yang terbuka bermasa Januari, bukan Februari"});
+    const auto credited = portal_.events("credit");
+    ASSERT_EQ(credited.size(), 1u);
+    EXPECT_EQ(credited[0]["number"], "DOK-2");
+    EXPECT_EQ(credited[0]["period"], "Februari");
+    EXPECT_EQ(credited[0]["masa"], "Maret");
+    EXPECT_TRUE(portal_.events("credit_failed").empty());
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_NE(telegram_texts().back().find("(1/2 data dieksekusi)."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Detail, CreditMissionDocumentPeriod, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PeriodOnTheForm" : "PeriodOnlyInTheRow"; });
+
 TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     auto s = config::settings();
     s.BATAS_WAKTU_REFRESH = 2;  // a row takes longer than that

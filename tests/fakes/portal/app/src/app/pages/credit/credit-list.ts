@@ -10,7 +10,7 @@ import { CREDIT_DEFAULTS, CREDIT_MONTHS, CreditRecord, CreditSearch, LostPicks, 
 
 // What both crediting lists share: a lazy table filtered by its column filters,
 // searched by the search button, and an edit button per row that opens the detail
-// form at <list>/detail?nomor=<number>.
+// form at <list>/detail?nomor=<number>&masa=<period>.
 @Directive()
 export abstract class CreditList {
   protected abstract search(filters: Record<string, any> | undefined): CreditSearch;
@@ -52,6 +52,6 @@ export abstract class CreditList {
 
   edit(row: CreditRecord): void {
     this.log.report('edit', { number: row.number });
-    this.router.navigate([this.path + '/detail'], { queryParams: { nomor: row.number } });
+    this.router.navigate([this.path + '/detail'], { queryParams: { nomor: row.number, masa: row.period } });
   }
 }
