@@ -33,7 +33,8 @@ export interface Applied {
 // What both pre-populated lists share: rows of state prepop.data once a refresh
 // applied APPROVED, the year and the period (an empty period lists the whole
 // year); a lazy table that keeps its page when a filter changes, a page change
-// that takes slow.page_ms; the Excel export of the page shown; a PDF per row.
+// that takes slow.page_ms, a change of the rows a page slow.rows_ms; the Excel
+// export of the page shown (logged with the numbers of the rows ticked); a PDF per row.
 @Directive()
 export abstract class PrepopList implements AfterViewInit, OnDestroy {
   protected state = inject(PortalState);
@@ -73,9 +74,16 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
   async onLazyLoad(event: LazyLoadEvent): Promise<void> {
     this.seen(event);
     const first = event.first ?? 0;
+    const rows = event.rows ?? this.cfg.page_size;
+    const resized = rows !== this.page.rows;
     const moved = first !== this.page.first;
-    this.page = { first, rows: event.rows ?? this.cfg.page_size };
-    if (moved) {
+    this.page = { first, rows };
+    if (resized) {
+      // the paginator shows the new size at once, the rows only once the server answers
+      this.log.report('rows', { rows });
+      this.list.loading = true;
+      await this.state.delay('rows');
+    } else if (moved) {
       this.log.report('page', { page: this.pageNumber() });
       this.list.loading = true;
       await this.state.delay('page');
@@ -90,7 +98,7 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
     const key = this.label() + '|' + this.pageNumber();
     const panels = Array.from(document.querySelectorAll('.p-dropdown-panel, .p-multiselect-panel'))
       .filter((p) => p.getClientRects().length > 0).length;
-    this.log.report('export', { key, selected: this.selected.length, panels });
+    this.log.report('export', { key, selected: this.selected.length, numbers: this.selected.map((r) => r.cells[3]), panels });
     await this.state.delay('export');
     const content = this.cfg.exports[key];
     if (this.cfg.export_fails.includes(key) || !content) {
