@@ -24,6 +24,7 @@
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "read_back.h"
 #include "services/log.h"
@@ -86,6 +87,8 @@ Names numbers_of(const json& rows) {
 
 class PrepopMission : public ::testing::Test {
 protected:
+    explicit PrepopMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
+
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
@@ -479,10 +482,14 @@ struct SlowRowsSwitch {
 
 void PrintTo(const SlowRowsSwitch& c, std::ostream* os) { *os << c.name; }
 
-class PrepopSlowRowsSwitch : public PrepopMission, public ::testing::WithParamInterface<SlowRowsSwitch> {};
+class PrepopSlowRowsSwitch : public PrepopMission,
+                             public ::testing::WithParamInterface<std::tuple<fakes::PortalBuild, SlowRowsSwitch>> {
+protected:
+    PrepopSlowRowsSwitch() : PrepopMission(std::get<0>(GetParam())) {}
+};
 
 TEST_P(PrepopSlowRowsSwitch, EveryInvoiceIsExportedFromAPageWhoseRowsHadCome) {
-    const auto& c = GetParam();
+    const auto& c = std::get<1>(GetParam());
     const json rows = invoices(35, "Januari", 100);
     const json first(rows.begin(), rows.begin() + 25), second(rows.begin() + 25, rows.end());
     portal_.set_state({{"slow", {{"rows_ms", c.rows_ms}}},
@@ -511,9 +518,12 @@ TEST_P(PrepopSlowRowsSwitch, EveryInvoiceIsExportedFromAPageWhoseRowsHadCome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrepopSlowRowsSwitch,
-                         ::testing::Values(SlowRowsSwitch{"SlowerThanTheOverlayWait", 3000, true},
-                                           SlowRowsSwitch{"SlowerThanTheSwitchsOwnWait", 7000, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(fakes::every_portal_build(),
+                                            ::testing::Values(SlowRowsSwitch{"SlowerThanTheOverlayWait", 3000, true},
+                                                              SlowRowsSwitch{"SlowerThanTheSwitchsOwnWait", 7000, false})),
+                         [](const auto& info) {
+                             return std::string(fakes::build_name(std::get<0>(info.param))) + std::get<1>(info.param).name;
+                         });
 
 TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },
