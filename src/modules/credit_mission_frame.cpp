@@ -9,9 +9,11 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/credit_number.h"
+#include "modules/credit_period.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "portal/browser_startup.h"
+#include "portal/filter_state.h"
 #include "portal/filters.h"
 #include "portal/login.h"
 #include "portal/navigation.h"
@@ -44,18 +46,39 @@ double seconds_since(platform::Clock::time_point mark) {
 }
 
 // Whether the row's detail form is open; the row-failure handling goes back from
-// an open form and reloads the list otherwise.
+// an open form and reloads the list otherwise. The period cell of the row whose
+// edit button was clicked witnesses the record's period where the form shows none.
 struct RowState {
     bool sudah_masuk_detail = false;
+    std::string periode_baris;
 };
+
+// The text of the cell under the column headed "Masa" in the button's row; empty
+// when the table has no such column.
+constexpr const char* kRowPeriod = R"(
+    const row = arguments[0].closest('tr');
+    const table = row && row.closest('table');
+    if (!table || !table.tHead) return '';
+    const heads = Array.from(table.tHead.rows[0].cells);
+    for (let i = 0; i < heads.length; i++) {
+      if (heads[i].textContent.trim().toLowerCase().indexOf('masa') !== 0) continue;
+      return row.cells[i] ? row.cells[i].innerText.trim() : '';
+    }
+    return '';)";
+
+std::string row_period(BrowserSession& driver, const portal::Element& button) {
+    const auto text = driver.execute(kRowPeriod, {button});
+    return text.is_string() ? text.get<std::string>() : std::string();
+}
 
 bool open_detail(const CreditPage& page, BrowserSession& driver, BrowserWait& wait, const std::string& nomor,
                  RowState& state) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            if (const auto button = page.edit_button(driver, nomor))
+            if (const auto button = page.edit_button(driver, nomor)) {
+                state.periode_baris = row_period(driver, *button);
                 scroll_and_click(driver, *button);
-            else if (!page.waits_without_edit_button)
+            } else if (!page.waits_without_edit_button)
                 throw std::runtime_error("Tombol edit tidak ditemukan");
             if (!portal::tunggu_detail_siap(driver, wait, page.detail_field_xpath)) {
                 services::catat_log(page.detail_retry_text, "WARN");
@@ -84,6 +107,19 @@ void check_detail_number(BrowserSession& driver, const CreditPage& page, const s
     if (number.empty()) throw std::runtime_error("Detail yang terbuka tanpa nomor, bukan " + nomor);
     if (!same_number(nomor, number))
         throw std::runtime_error("Detail yang terbuka bernomor " + number + ", bukan " + nomor);
+}
+
+// A number can repeat across periods: the form must be of the source period too.
+void check_detail_period(BrowserSession& driver, const CreditPage& page, const std::string& masa,
+                         const RowState& state) {
+    if (page.detail_period_xpath.empty()) return;
+    std::string shown = portal::nilai_input(driver, page.detail_period_xpath);
+    if (shown.empty() && !state.periode_baris.empty()) {
+        services::catat_log("Masa di detail tidak terbaca; masa baris dipakai: " + state.periode_baris, "INFO");
+        shown = state.periode_baris;
+    }
+    if (const auto why = period_mismatch(shown, masa); !why.empty())
+        throw std::runtime_error("Detail yang terbuka " + why);
 }
 
 // Every row starts from the list: Back from the page the row left open, then
@@ -134,6 +170,7 @@ bool process_row(const CreditPage& page, BrowserSession& driver, BrowserWait& wa
     }
     platform::pause_seconds(0.5);
     check_detail_number(driver, page, nomor);
+    check_detail_period(driver, page, sheet.cell(row, "MasaAsal"), state);
 
     const std::string tahun_tujuan = sheet.cell(row, "TahunTujuan");
     if (!is_empty_cell(tahun_tujuan))

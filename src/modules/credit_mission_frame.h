@@ -39,6 +39,9 @@ struct CreditPage {
     // Without an edit button an attempt still waits for the detail form.
     bool waits_without_edit_button = false;
     std::string detail_field_xpath;
+    // The detail form's field of the record's own period, checked against the
+    // workbook's source period; empty: not checked.
+    std::string detail_period_xpath;
     std::string detail_retry_text;     // at WARN when the detail form stayed blank
     // After three failed attempts: a row failure with this text, or (empty) the
     // RETRY line "Gagal masuk detail." and the next row.

@@ -68,6 +68,7 @@ CreditPage document_page() {
     };
     p.waits_without_edit_button = true;
     p.detail_field_xpath = "//*[@id='DocumentNumber']";
+    p.detail_period_xpath = "//label[normalize-space(.)='Masa Pajak' or normalize-space(.)='Tax Period']/following::input[1]";
     p.detail_retry_text = "Gagal load detail Dokumen (Timeout/Blank). Retry...";
     p.label_masa_xpath =
         "//label[contains(., 'Masa Pajak Dikreditkan/Tidak Dikreditkan') or contains(., 'Period Credit/Uncredit')]";

@@ -9,8 +9,10 @@
 #include "config/settings.h"
 #include "modules/prepop_filter_check.h"
 #include "modules/prepop_invoice_pdf.h"
+#include "modules/prepop_page_load.h"
 #include "modules/prepop_table.h"
 #include "modules/session_guard.h"
+#include "modules/status_choice.h"
 #include "platform/clock.h"
 #include "portal/browser_startup.h"
 #include "portal/downloaded_files.h"
@@ -38,6 +40,8 @@ constexpr double kWaitSeconds = 5;
 constexpr double kExportWaitSeconds = 60;
 // For exports whose download was still running when their own wait ended.
 constexpr double kLateExportsSeconds = 15;
+// The portal can take seconds to answer a change of the rows a page.
+constexpr double kPageLoadSeconds = 20;
 
 constexpr const char* kInvoiceStatus = "filterTaxInvoiceStatus";
 constexpr const char* kInvoiceYearInput = "//*[@id=\"filterTaxInvoiceYear\"]//input";
@@ -47,6 +51,9 @@ constexpr const char* kDocumentYearInput = "//*[@id=\"filterYear\"]//input";
 constexpr const char* kDocumentPeriod = "filterPeriod";
 
 std::string error_text(const std::exception& e) { return e.what(); }
+
+// The lists are exported for APPROVED alone; another status beside it is another list.
+bool approved_only(const std::string& shown) { return shows_exactly(shown, {"APPROVED"}); }
 
 // What one mission run carries from page to page.
 struct Run {
@@ -180,17 +187,25 @@ void set_invoice_year(portal::BrowserSession& driver, portal::BrowserWait& wait,
             [](const std::exception& e) { services::catat_log("Gagal set tahun: " + error_text(e), "WARN"); });
 }
 
-// True once the table shows 25 rows per page.
-bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait) {
+// True once the paginator shows 25 rows a page and the table has redrawn its rows.
+// When the switch was clicked but the rows did not come in time, `baris_tertunda`
+// keeps how many the table showed before, for the first export to wait on.
+bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait, std::optional<int>& baris_tertunda) {
     const bool done = guarded(
         [&] {
             services::catat_log("Mengubah tampilan menjadi 25 baris...", "INFO");
+            const int sebelum = _lihat_halaman(driver).baris;
             const auto dropdown = wait.until_clickable(By::class_name("p-paginator-rpp-options"));
             driver.execute(kScrollToCentre, {dropdown});
             portal::klik_script(driver, dropdown);
             portal::tunggu_panel_terbuka(wait);
             portal::klik_script(driver, wait.until_clickable(By::xpath("//li[contains(@aria-label, '25') or .='25']")));
             tunggu_loading_hilang(wait);
+            if (!tunggu_halaman_termuat(driver, kPageLoadSeconds, 25, sebelum)) {
+                baris_tertunda = sebelum;
+                throw std::runtime_error("tabel belum memuat 25 baris per halaman");
+            }
+            baris_tertunda.reset();
         },
         [](const std::exception& e) {
             services::catat_log("Gagal set RPP 25 (Gunakan default): " + error_text(e), "WARN");
@@ -203,7 +218,7 @@ bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait
 // last attempt a group some of whose months took goes on with those.
 std::string alasan_filter_faktur(Run& run, const std::vector<std::string>& chunk,
                                  const std::vector<std::string>& terpilih, bool last_attempt) {
-    if (portal::teks_filter_terpilih(run.driver, kInvoiceStatus) != "APPROVED") return "status bukan APPROVED";
+    if (!approved_only(portal::teks_filter_terpilih(run.driver, kInvoiceStatus))) return "status bukan APPROVED";
     if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target) return "tahun bukan " + run.tahun_target;
     if (const auto extra = bulan_hilang(terpilih, chunk); !extra.empty()) return "masa " + extra + " ikut terpilih";
     if (terpilih.empty() || (!last_attempt && terpilih.size() < chunk.size()))
@@ -227,7 +242,7 @@ std::optional<std::vector<std::string>> pasang_filter_faktur(Run& run, const std
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const bool last = attempt == 2;
         if (last) {
-            if (portal::teks_filter_terpilih(run.driver, kInvoiceStatus) != "APPROVED")
+            if (!approved_only(portal::teks_filter_terpilih(run.driver, kInvoiceStatus)))
                 set_invoice_status(run.driver, run.wait);
             if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target)
                 set_invoice_year(run.driver, run.wait, run.tahun_target);
@@ -262,11 +277,13 @@ std::optional<std::vector<std::string>> pasang_filter_faktur(Run& run, const std
 struct InvoiceRun {
     bool download_pdf = false;
     bool sudah_set_rpp = false;
+    std::optional<int> baris_tertunda{};  // rows shown before a switch to 25 whose rows had not come
     int total_pdf_terunduh = 0;
 };
 
-void invoice_pages(Run& run, InvoiceRun& invoices, const std::string& chunk_str) {
+void invoice_pages(Run& run, InvoiceRun& invoices, const std::vector<std::string>& terpilih) {
     auto& driver = run.driver;
+    const auto chunk_str = chunk_label(terpilih);
     int halaman = _ambil_nomor_halaman_aktif(driver, 1);
     bool more = true;
     while (more) {
@@ -281,6 +298,15 @@ void invoice_pages(Run& run, InvoiceRun& invoices, const std::string& chunk_str)
                     services::catat_log("Data " + chunk_str + " tidak siap/kosong, lanjut ke masa berikutnya.", "WARN");
                     return;
                 }
+                // Only a page whose rows are all shown is exported: its successor starts after them.
+                if (!tunggu_halaman_termuat(driver, kPageLoadSeconds, std::nullopt, invoices.baris_tertunda)) {
+                    services::catat_log("Hal. " + std::to_string(halaman) + " (" + chunk_str +
+                                            ") belum memuat semua barisnya; masa ini tidak diekspor lebih lanjut.",
+                                        "ERR");
+                    run.masa_dilewati += static_cast<int>(terpilih.size());
+                    return;
+                }
+                invoices.baris_tertunda.reset();
                 ekspor_halaman(run, *controls, 2.0, halaman, chunk_str);
                 if (invoices.download_pdf) {
                     _tunggu_download_aktif_selesai(config::settings().FOLDER_DOWNLOAD, 15);
@@ -314,8 +340,9 @@ void invoice_body(Run& run, InvoiceRun& invoices, const std::vector<std::string>
         config::set_progress_text("Sedang memproses filter bulan " + label + "...");
         const auto terpilih = pasang_filter_faktur(run, chunk, label);
         if (!terpilih) continue;
-        if (!invoices.sudah_set_rpp) invoices.sudah_set_rpp = set_rows_per_page(run.driver, run.wait);
-        invoice_pages(run, invoices, chunk_label(*terpilih));
+        if (!invoices.sudah_set_rpp)
+            invoices.sudah_set_rpp = set_rows_per_page(run.driver, run.wait, invoices.baris_tertunda);
+        invoice_pages(run, invoices, *terpilih);
     }
     const auto total = std::to_string(invoices.total_pdf_terunduh);
     if (invoices.download_pdf)
@@ -337,7 +364,7 @@ bool pasang_filter_doklain(Run& run, const std::string& bulan) {
         guarded([&] { portal::tutup_panel_overlay(run.driver); });
         std::string alasan;
         const auto terpilih = bulan_dalam_teks(portal::teks_filter_terpilih(run.driver, kDocumentPeriod));
-        if (portal::nilai_input(run.driver, kDocumentStatusInput) != "APPROVED")
+        if (!approved_only(portal::nilai_input(run.driver, kDocumentStatusInput)))
             alasan = "status bukan APPROVED";
         else if (portal::nilai_input(run.driver, kDocumentYearInput) != run.tahun_target)
             alasan = "tahun bukan " + run.tahun_target;

@@ -5,6 +5,7 @@
 #include "modules/period_check.h"
 #include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
+#include "modules/status_choice.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
 #include "portal/filter_state.h"
@@ -54,8 +55,8 @@ void reset_filters(webdriver::Session& driver) {
         "Gagal Reset Filter: ", "WARN");
 }
 
-bool enter_year(webdriver::BrowserWait& wait, const std::string& tahun) {
-    return guarded_logged(
+void enter_year(webdriver::BrowserWait& wait, const std::string& tahun) {
+    guarded_logged(
         [&] {
             const auto input = wait.until_clickable(By::xpath(kYearInput));
             input.click();
@@ -177,15 +178,17 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
                 const std::string& tahun) {
     const auto choose = [&] {
         reset_filters(driver);
-        // A month whose year could not be entered is skipped: its PDFs would be named
-        // with a year they may not belong to.
-        if (!enter_year(wait, tahun)) return false;
+        // A year that could not be entered shows in the check below, which tries the
+        // month once more and then skips it: its PDFs would be named with a year they
+        // may not belong to.
+        enter_year(wait, tahun);
         set_status(driver, wait);
         return pick_month(driver, wait, masa_str);
     };
     const std::vector<ShownFilter> filters = {
         {"Tahun", [&] { return portal::nilai_input(driver, kYearInput) == tahun; }},
-        {"Status", [&] { return portal::filter_menampilkan(driver, kStatusList, "APPROVED"); }},
+        // Another status ticked beside APPROVED lists invoices that are not approved.
+        {"Status", [&] { return shows_exactly(portal::teks_pilihan_filter(driver, kStatusList), {"APPROVED"}); }},
         {"Masa", [&] { return portal::filter_menampilkan(driver, kMonthDropdown, masa_str); }}};
     const auto close_panel = [&] { guarded([&] { close_open_panel(driver); }); };
     if (!pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel)) return false;

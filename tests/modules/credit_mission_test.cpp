@@ -21,6 +21,7 @@
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
 #include "temp_folder.h"
@@ -49,6 +50,8 @@ json invoice(const std::string& number, const std::string& period, const std::st
 
 class CreditMission : public ::testing::Test {
 protected:
+    explicit CreditMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
+
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
@@ -303,6 +306,44 @@ TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAR
     EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err DOK-404: Detail yang terbuka bernomor DOK-002, bukan DOK-404"});
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
 }
+
+// A document number can repeat across periods. A search of the source period
+// that finds nothing is followed by a reload that lists every period: the same
+// number of another period opens then, and must not be credited. The form's own
+// period is read, else the period of the row it was opened from.
+class CreditMissionDocumentPeriod : public CreditMission,
+                                    public ::testing::WithParamInterface<std::tuple<fakes::PortalBuild, bool>> {
+protected:
+    CreditMissionDocumentPeriod() : CreditMission(std::get<0>(GetParam())) {}
+};
+
+TEST_P(CreditMissionDocumentPeriod, OnlyTheSourcePeriodsDocumentIsCredited) {
+    const bool form_shows_period = std::get<1>(GetParam());
+    portal_.set_state({{"special_input_tax",
+                        {{"detail_no_period", !form_shows_period},
+                         {"data", {invoice("PIB24010004904", "Januari", "2024"), invoice("DOK-2", "Januari", "2024"),
+                                   invoice("DOK-2", "Februari", "2024")}}}}});
+    const auto path = workbook({{"PIB24010004904", "Februari", "2024", "Maret", "", "Kredit"},
+                                {"DOK-2", "Februari", "2024", "Maret", "", "Kredit"}});
+    run(Mission::documents, path);
+
+    EXPECT_EQ(lines_at("ERR"),
+              std::vector<std::string>{"Err PIB24010004904: Detail yang terbuka bermasa Januari, bukan Februari"});
+    const auto credited = portal_.events("credit");
+    ASSERT_EQ(credited.size(), 1u);
+    EXPECT_EQ(credited[0]["number"], "DOK-2");
+    EXPECT_EQ(credited[0]["period"], "Februari");
+    EXPECT_EQ(credited[0]["masa"], "Maret");
+    EXPECT_TRUE(portal_.events("credit_failed").empty());
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_NE(telegram_texts().back().find("(1/2 data dieksekusi)."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Detail, CreditMissionDocumentPeriod,
+                         ::testing::Combine(fakes::every_portal_build(), ::testing::Bool()), [](const auto& info) {
+                             return std::string(fakes::build_name(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) ? "PeriodOnTheForm" : "PeriodOnlyInTheRow");
+                         });
 
 TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     auto s = config::settings();

@@ -176,6 +176,44 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A filter the page does not show as asked is set once more, then the month is
+// skipped with its line and nothing of it is listed: a status ticked beside
+// APPROVED would list invoices that are not approved, and a year that cannot be
+// written would name the PDFs with another year.
+struct FilterNotTaken {
+    const char* name;
+    json page;
+    const char* filter;
+};
+
+void PrintTo(const FilterNotTaken& c, std::ostream* os) { *os << c.name; }
+
+class OutputTaxFilterNotTaken : public OutputTaxMission, public ::testing::WithParamInterface<FilterNotTaken> {};
+
+TEST_P(OutputTaxFilterNotTaken, IsTriedOnceMoreThenTheMonthIsSkipped) {
+    const auto& c = GetParam();
+    json page = c.page;
+    page["data"] = {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf")}}}}};
+    portal_.set_state({{"output_tax", page}});
+    run({"Maret"});
+
+    const std::string filter = c.filter;
+    EXPECT_EQ(lines_at("RETRY"), std::vector<std::string>{"Filter " + filter + " belum terpasang untuk Maret 2025, dicoba sekali lagi."});
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"Filter " + filter + " tidak terpasang untuk Maret 2025, masa dilewati."});
+    EXPECT_EQ(count_of("Mereset Filter..."), 2);
+    EXPECT_TRUE(portal_.events("refresh").empty());
+    EXPECT_TRUE(pdfs_in_output().empty());
+    EXPECT_EQ(callbacks_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputTaxFilterNotTaken,
+    ::testing::Values(FilterNotTaken{"AStatusTickedBesideApproved", {{"other_statuses_kept", {"CANCELLED"}}}, "Status"},
+                      FilterNotTaken{"AStatusTickedBesideApprovedAlready",
+                                     {{"other_statuses_kept", {"CANCELLED"}}, {"approved_preticked", true}}, "Status"},
+                      FilterNotTaken{"AYearThatCannotBeWritten", {{"year_disabled", true}}, "Tahun"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {
     portal_.set_state({{"output_tax", {{"months", {"Januari", "Februari"}}}}});
     run({"Maret"});

@@ -24,6 +24,7 @@
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "read_back.h"
 #include "services/log.h"
@@ -86,6 +87,8 @@ Names numbers_of(const json& rows) {
 
 class PrepopMission : public ::testing::Test {
 protected:
+    explicit PrepopMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
+
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
@@ -466,6 +469,61 @@ TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
     EXPECT_EQ(merged_numbers(), (Names{"D1", "D2", "D3"}));
     EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");
 }
+
+// The switch to 25 rows a page answers slowly: the paginator shows 25 at once and
+// the table its first 10 rows for seconds. A page exported before its rows came
+// would hold 10, and the next page would start at row 26. Slower than the switch's
+// own wait, the export still waits for the rows.
+struct SlowRowsSwitch {
+    const char* name;
+    int rows_ms;
+    bool switch_counted;
+};
+
+void PrintTo(const SlowRowsSwitch& c, std::ostream* os) { *os << c.name; }
+
+class PrepopSlowRowsSwitch : public PrepopMission,
+                             public ::testing::WithParamInterface<std::tuple<fakes::PortalBuild, SlowRowsSwitch>> {
+protected:
+    PrepopSlowRowsSwitch() : PrepopMission(std::get<0>(GetParam())) {}
+};
+
+TEST_P(PrepopSlowRowsSwitch, EveryInvoiceIsExportedFromAPageWhoseRowsHadCome) {
+    const auto& c = std::get<1>(GetParam());
+    const json rows = invoices(35, "Januari", 100);
+    const json first(rows.begin(), rows.begin() + 25), second(rows.begin() + 25, rows.end());
+    portal_.set_state({{"slow", {{"rows_ms", c.rows_ms}}},
+                       {"prepop",
+                        {{"page_size", 10},
+                         {"data", {{"2025", {{"Januari", rows}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of(export_rows(first))},
+                           {"Januari|2", export_of(export_rows(second))}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Januari"}, done); });
+
+    EXPECT_EQ(export_keys(), (Names{"Januari|1", "Januari|2"}));
+    Names exported;
+    for (const auto& e : portal_.events("export"))
+        for (const auto& number : e["numbers"]) exported.push_back(number.get<std::string>());
+    std::sort(exported.begin(), exported.end());
+    EXPECT_EQ(exported, numbers_of(rows));
+    EXPECT_EQ(portal_.events("rows").size(), 1u);
+    const auto warnings = lines_at("WARN");
+    const bool switch_failed =
+        std::find(warnings.begin(), warnings.end(),
+                  "Gagal set RPP 25 (Gunakan default): tabel belum memuat 25 baris per halaman") != warnings.end();
+    EXPECT_EQ(switch_failed, !c.switch_counted);
+    EXPECT_EQ(lines_at("SUCCESS").size(), 1u);
+    EXPECT_EQ(config::progress_text(), "Misi Download Faktur Selesai.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrepopSlowRowsSwitch,
+                         ::testing::Combine(fakes::every_portal_build(),
+                                            ::testing::Values(SlowRowsSwitch{"SlowerThanTheOverlayWait", 3000, true},
+                                                              SlowRowsSwitch{"SlowerThanTheSwitchsOwnWait", 7000, false})),
+                         [](const auto& info) {
+                             return std::string(fakes::build_name(std::get<0>(info.param))) + std::get<1>(info.param).name;
+                         });
 
 TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },

@@ -8,6 +8,7 @@
 #include "modules/excel_prepop.h"
 #include "modules/prepop_filter_check.h"
 #include "modules/prepop_invoice_pdf.h"
+#include "modules/prepop_page_load.h"
 #include "modules/prepop_table.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
@@ -92,6 +93,36 @@ TEST(PrepopPaging, PagesThePaginatorStates) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(halaman_dinyatakan(c.report, c.rows_per_page, c.highest_button), c.pages) << c.report;
+}
+
+// A table counts as loaded once its overlay is gone; after a change of the rows
+// a page, only once it has redrawn its rows: the new number a page, the last page,
+// or another number of rows than before (a paginator can count a page ahead).
+TEST(PrepopPageLoad, AfterASwitchTheRowsMustHaveBeenRedrawn) {
+    struct Case {
+        const char* name;
+        IsiHalaman isi;
+        std::optional<int> sebelum;
+        bool termuat;
+    };
+    const Case cases[] = {
+        {"25 rows", {false, 25, false}, 10, true},
+        {"the old 10 rows", {false, 10, false}, 10, false},
+        {"the old 10 rows on the last page", {false, 10, true}, 10, true},
+        {"3 rows where 2 were, the paginator counting ahead", {false, 3, false}, 2, true},
+        {"still loading", {true, 25, false}, 10, false},
+        {"no switch pending", {false, 10, false}, std::nullopt, true},
+        {"no switch pending, loading", {true, 10, false}, std::nullopt, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(halaman_termuat(c.isi, 25, c.sebelum), c.termuat) << c.name;
+}
+
+TEST(PrepopPageLoad, RowsAPageFromTheDropdownsText) {
+    EXPECT_EQ(baris_per_halaman("25"), 25);
+    EXPECT_EQ(baris_per_halaman(" 10 "), 10);
+    EXPECT_EQ(baris_per_halaman(""), std::nullopt);
+    EXPECT_EQ(baris_per_halaman("25 / halaman"), std::nullopt);
+    EXPECT_EQ(baris_per_halaman("Semua"), std::nullopt);
 }
 
 TEST(PrepopFilterCheck, MonthsATextNames) {

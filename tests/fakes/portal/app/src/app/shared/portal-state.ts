@@ -33,7 +33,7 @@ export class PortalState {
   }
 
   // Milliseconds the harness asked a kind of request to take (state "slow": {"<kind>_ms": n}).
-  delay(kind: 'list' | 'next_page' | 'detail' | 'export' | 'pdf' | 'page'): Promise<void> {
+  delay(kind: 'list' | 'next_page' | 'detail' | 'export' | 'pdf' | 'page' | 'rows'): Promise<void> {
     const ms = Number((this.state['slow'] ?? {})[kind + '_ms'] ?? 0);
     return new Promise((resolve) => setTimeout(resolve, ms > 0 ? ms : 0));
   }

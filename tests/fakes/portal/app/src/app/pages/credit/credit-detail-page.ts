@@ -21,8 +21,8 @@ export interface CreditDetailKind {
   labelMasa: string;
 }
 
-// The detail form of a record of a crediting list (?nomor=<number>): its number,
-// the target year and period, and the credit and un-credit buttons. Each button asks
+// The detail form of a record of a crediting list (?nomor=<number>&masa=<period>):
+// its number and period (none with detail_no_period), the target year and period, and the credit and un-credit buttons. Each button asks
 // for confirmation, then requests /api/credit/<number>: a failing request (state
 // faults) shows no notice at all, a refused one a "Gagal" toast, an accepted one
 // the "Berhasil" dialog. The number field fills after slow.detail_ms.
@@ -34,6 +34,8 @@ export interface CreditDetailKind {
     <form class="p-fluid detail-form" (submit)="$event.preventDefault()">
       <div class="field"><label [for]="kind.numberFieldId">Nomor</label>
         <input pInputText [id]="kind.numberFieldId" type="text" readonly [value]="shownNumber"></div>
+      <div *ngIf="!cfg.detail_no_period" class="field"><label>Masa Pajak</label>
+        <input pInputText type="text" readonly [value]="record?.period ?? ''"></div>
       <div class="field"><label>{{ kind.labelTahun }}</label>
         <input pInputText type="text" name="tahun" [(ngModel)]="tahun"></div>
       <div class="field"><label>{{ kind.labelMasa }}</label>
@@ -59,7 +61,10 @@ export class CreditDetailPage implements OnInit {
   kind = this.route.snapshot.data as CreditDetailKind;
   cfg = this.state.section(this.kind.key, CREDIT_DEFAULTS);
   number = this.route.snapshot.queryParamMap.get('nomor') ?? '';
-  record: CreditRecord | undefined = this.cfg.data.find((r) => r.number === this.number);
+  // A number can be listed under more than one period: the row's period picks the record.
+  period = this.route.snapshot.queryParamMap.get('masa');
+  record: CreditRecord | undefined =
+    this.cfg.data.find((r) => r.number === this.number && (this.period === null || r.period === this.period));
   months = CREDIT_MONTHS;
   shownNumber = '';
   tahun = this.record?.year ?? '';
@@ -79,7 +84,7 @@ export class CreditDetailPage implements OnInit {
   }
 
   private async submit(action: string): Promise<void> {
-    const record = { number: this.shownNumber, action, masa: this.masa, tahun: this.tahun };
+    const record = { number: this.shownNumber, period: this.record?.period, action, masa: this.masa, tahun: this.tahun };
     const answer = await fetch('/api/credit/' + encodeURIComponent(this.number));
     if (!answer.ok) {
       this.log.report('credit_failed', record);

@@ -1,16 +1,16 @@
 import { Directive, ViewChild, inject } from '@angular/core';
 import { Router } from '@angular/router';
-import { LazyLoadEvent } from 'primeng/api';
 import { Table } from 'primeng/table';
 
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
 import { PortalState } from '../../shared/portal-state';
+import { TableLoad } from '../../shared/table-load';
 import { CREDIT_DEFAULTS, CREDIT_MONTHS, CreditRecord, CreditSearch, LostPicks, matching } from './credit-records';
 
 // What both crediting lists share: a lazy table filtered by its column filters,
 // searched by the search button, and an edit button per row that opens the detail
-// form at <list>/detail?nomor=<number>.
+// form at <list>/detail?nomor=<number>&masa=<period>.
 @Directive()
 export abstract class CreditList {
   protected abstract search(filters: Record<string, any> | undefined): CreditSearch;
@@ -34,7 +34,7 @@ export abstract class CreditList {
     return (this.cfgCache ??= this.state.section(this.key, CREDIT_DEFAULTS));
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.list.load(event.first ?? 0, event.rows ?? 10, (event.filters ?? {}) as Record<string, unknown>);
   }
 
@@ -52,6 +52,6 @@ export abstract class CreditList {
 
   edit(row: CreditRecord): void {
     this.log.report('edit', { number: row.number });
-    this.router.navigate([this.path + '/detail'], { queryParams: { nomor: row.number } });
+    this.router.navigate([this.path + '/detail'], { queryParams: { nomor: row.number, masa: row.period } });
   }
 }

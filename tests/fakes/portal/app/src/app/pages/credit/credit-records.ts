@@ -13,6 +13,7 @@ export interface CreditRecord {
 export const CREDIT_DEFAULTS = {
   data: [] as CreditRecord[],
   detail_blank: [] as string[],     // numbers whose detail form keeps its number field empty
+  detail_no_period: false,          // the detail form does not show the record's period
   refuse: [] as string[],           // numbers whose action the portal answers with a "Gagal" notice
   period_clicks_lost: 0,            // how many picks in the period filter do not take
   ignore_number_filter: false,      // the search shows every record whatever the number filter says

@@ -1,7 +1,7 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
 import { NgFor, NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
@@ -16,6 +16,7 @@ import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
 import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+import { TableLoad } from '../../shared/table-load';
 
 // An invoice row: NPWP, date, buyer, status and invoice number, with the PDF
 // action of a slip row.
@@ -26,6 +27,8 @@ const DEFAULTS = {
   data: {} as Record<string, Record<string, OutputTaxRow[]>>,  // year -> month -> rows
   months: MONTHS,
   approved_preticked: false,
+  other_statuses_kept: [] as string[],  // statuses ticked on load that the reset leaves ticked
+  year_disabled: false,           // the year field cannot be written
   next_never_disables: false,
   keep_state: false,              // filters and page kept across Back (session storage)
   period_clicks_lost: {} as Record<string, number>,  // month -> how many clicks on its option do not take
@@ -48,7 +51,8 @@ interface Filters {
     <h2 id="page-title">Faktur Keluaran</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
       <button pButton type="button" icon="pi pi-filter-slash" (click)="reset()"></button>
-      <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [(ngModel)]="filters.year"></p-inputNumber>
+      <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [disabled]="cfg.year_disabled"
+                     [(ngModel)]="filters.year"></p-inputNumber>
       <p-multiSelect id="filterStatus" placeholder="Pilih Status" appendTo="body" [options]="statuses"
                      [(ngModel)]="filters.status"></p-multiSelect>
       <p-dropdown id="filterMonth" placeholder="Pilih Masa Pajak" appendTo="body" [options]="cfg.months"
@@ -121,7 +125,7 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
     this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
   }
@@ -132,7 +136,8 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
   }
 
   private initialFilters(): Filters {
-    return { year: null, status: this.cfg.approved_preticked ? ['APPROVED'] : [], month: null };
+    const status = [...this.cfg.other_statuses_kept, ...(this.cfg.approved_preticked ? ['APPROVED'] : [])];
+    return { year: null, status, month: null };
   }
 
   private saved(): Filters | null {

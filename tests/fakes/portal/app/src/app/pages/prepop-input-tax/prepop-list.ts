@@ -1,5 +1,5 @@
 import { AfterViewInit, Directive, ElementRef, OnDestroy, inject } from '@angular/core';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 
 import { EventLog } from '../../shared/event-log';
 import { downloadServedFile } from '../../shared/file-download';
@@ -7,6 +7,7 @@ import { LazyList } from '../../shared/lazy-list';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
+import { TableLoad } from '../../shared/table-load';
 
 export interface PrepopRow {
   cells: string[];  // NPWP, date, seller, number, status, masa, year
@@ -33,7 +34,8 @@ export interface Applied {
 // What both pre-populated lists share: rows of state prepop.data once a refresh
 // applied APPROVED, the year and the period (an empty period lists the whole
 // year); a lazy table that keeps its page when a filter changes, a page change
-// that takes slow.page_ms; the Excel export of the page shown; a PDF per row.
+// that takes slow.page_ms, a change of the rows a page slow.rows_ms; the Excel
+// export of the page shown (logged with the numbers of the rows ticked); a PDF per row.
 @Directive()
 export abstract class PrepopList implements AfterViewInit, OnDestroy {
   protected state = inject(PortalState);
@@ -70,12 +72,19 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
     this.list.load(this.page.first, this.page.rows, {});
   }
 
-  async onLazyLoad(event: LazyLoadEvent): Promise<void> {
+  async onLazyLoad(event: TableLoad): Promise<void> {
     this.seen(event);
     const first = event.first ?? 0;
+    const rows = event.rows ?? this.cfg.page_size;
+    const resized = rows !== this.page.rows;
     const moved = first !== this.page.first;
-    this.page = { first, rows: event.rows ?? this.cfg.page_size };
-    if (moved) {
+    this.page = { first, rows };
+    if (resized) {
+      // the paginator shows the new size at once, the rows only once the server answers
+      this.log.report('rows', { rows });
+      this.list.loading = true;
+      await this.state.delay('rows');
+    } else if (moved) {
       this.log.report('page', { page: this.pageNumber() });
       this.list.loading = true;
       await this.state.delay('page');
@@ -84,13 +93,13 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
   }
 
   // The column filters a lazy load carried.
-  protected seen(_event: LazyLoadEvent): void {}
+  protected seen(_event: TableLoad): void {}
 
   async exportPage(): Promise<void> {
     const key = this.label() + '|' + this.pageNumber();
     const panels = Array.from(document.querySelectorAll('.p-dropdown-panel, .p-multiselect-panel'))
       .filter((p) => p.getClientRects().length > 0).length;
-    this.log.report('export', { key, selected: this.selected.length, panels });
+    this.log.report('export', { key, selected: this.selected.length, numbers: this.selected.map((r) => r.cells[3]), panels });
     await this.state.delay('export');
     const content = this.cfg.exports[key];
     if (this.cfg.export_fails.includes(key) || !content) {

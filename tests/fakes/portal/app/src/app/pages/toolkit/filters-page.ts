@@ -1,7 +1,7 @@
 import { Component, OnDestroy, inject } from '@angular/core';
 import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { FilterMetadata, LazyLoadEvent } from 'primeng/api';
+import { FilterMetadata } from 'primeng/api';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
 import { InputTextModule } from 'primeng/inputtext';
@@ -12,6 +12,7 @@ import { TableModule } from 'primeng/table';
 import { EventLog } from '../../shared/event-log';
 import { MONTHS } from '../../shared/months';
 import { PortalState } from '../../shared/portal-state';
+import { TableLoad } from '../../shared/table-load';
 
 const DEFAULTS = {
   period: [] as string[],              // months ticked in the period column filter
@@ -88,7 +89,7 @@ export class ToolkitFiltersPage implements OnDestroy {
   };
   private timer: ReturnType<typeof setTimeout> | null = null;
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.log.report('list', { list: 'filters', first: event.first, rows: event.rows, filters: event.filters });
   }
 
