@@ -153,7 +153,9 @@ TEST_P(SlipListLostClick, APeriodIsReadOnlyOnceThePageShowsIt) {
     EXPECT_EQ(served_sorted(), c.served) << "nothing is downloaded under a period the page did not show";
     EXPECT_EQ(lines_at("SKIP"), c.skips);
     EXPECT_EQ(count_of("Filter Masa belum terpasang untuk " + period + ", dicoba sekali lagi."), 1);
-    EXPECT_EQ(lines_at("DONE").front(), list.done_prefix + std::to_string(c.files.size()));
+    const auto obtained = std::to_string(c.files.size());
+    EXPECT_EQ(ending_line(), c.skips.empty() ? "DONE|" + std::string(list.done_prefix) + obtained
+                                             : "WARN|Hasil sebagian: " + obtained + " PDF didownload, terlewat 1 masa.");
     EXPECT_EQ(callbacks_, 1);
 }
 
