@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "modules/session_guard.h"

@@ -105,15 +105,16 @@ protected:
         return static_cast<int>(std::count_if(log_.begin(), log_.end(),
                                               [&](const LogEntry& e) { return message_of(e.line) == message; }));
     }
-    // "LEVEL|text" of the line that told how the run ended: its DONE line, or that of
-    // a run that missed something; empty when there was none.
+    // "LEVEL|text" of the line that told how the run ended: its DONE line (the first:
+    // a recap after it has its own), or that of a run that missed something; empty
+    // when there was none.
     std::string ending_line() {
         std::lock_guard lock(log_mutex_);
-        for (auto e = log_.rbegin(); e != log_.rend(); ++e) {
-            const auto message = message_of(e->line);
-            if (e->level == "DONE" || message.starts_with("Hasil sebagian: ") ||
+        for (const auto& e : log_) {
+            const auto message = message_of(e.line);
+            if (e.level == "DONE" || message.starts_with("Hasil sebagian: ") ||
                 message.starts_with("Tidak ada hasil: ") || message.starts_with("Berhenti di persiapan: "))
-                return e->level + "|" + message;
+                return e.level + "|" + message;
         }
         return "";
     }
