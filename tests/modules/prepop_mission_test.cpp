@@ -14,6 +14,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "config/user_stop.h"
 #include "fake_bot_api.h"
 #include "mission_doubles.h"
 #include "mission_settings.h"
@@ -21,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
+#include "platform/processes.h"
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
@@ -545,6 +547,30 @@ TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     // Any second notice would be the fault; give it the time a notice takes to arrive.
     EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2)));
     EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
+}
+
+TEST_F(PrepopMission, AWindowClosedMidMissionEndsItAsTheUsersWithoutAnErrorNotice) {
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
+                                             {"Februari", {invoice("PT B", "D2", "Februari", "")}}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Februari|1", export_of({{"D2", "PT B"}})}}}}}});
+    std::thread closer([this] {
+        // What the shell does when its window closes, once January's export is in.
+        if (portal_.wait_for_events("refresh", 2, std::chrono::seconds(120))) {
+            config::request_user_stop();
+            platform::use<platform::Processes>().end_all_started("chromedriver");
+        }
+    });
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari", "Februari"}, done); });
+    closer.join();
+
+    EXPECT_EQ(lines_at("STOP"), Names{"Misi dibatalkan."});
+    EXPECT_TRUE(lines_at("ERR").empty()) << ::testing::PrintToString(lines_at("ERR"));
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(telegram_.wait_for_messages(1));
+    EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
 }
 
 TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
