@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "modules/credit_number.h"
 #include "modules/credit_period.h"
+#include "modules/mission_ending.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
 #include "portal/browser_startup.h"
@@ -194,7 +195,10 @@ bool process_row(const CreditPage& page, BrowserSession& driver, BrowserWait& wa
     return false;
 }
 
-void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<BrowserSession>& driver) {
+EndingTexts ending_texts(const CreditPage& page) { return {page.mission, progress_base(page.done_progress)}; }
+
+void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<BrowserSession>& driver,
+              const config::UserStopMark& stop) {
     const auto& settings = config::settings();
     const int total_data = sheet.total_data();
     telegram::kirim_telegram(page.telegram_start + std::to_string(total_data) + " baris.");
@@ -230,6 +234,8 @@ void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<
         } catch (const webdriver::SessionGoneError&) {
             throw;
         } catch (const std::exception& e) {
+            // The user ended the program: what fails now is no fault of the row.
+            if (stop.stopped()) throw;
             services::catat_log("Err " + nomor + ": " + e.what(), "ERR");
             if (state.sudah_masuk_detail)
                 driver->back();
@@ -239,18 +245,27 @@ void run_rows(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<
             portal::navigasi_paksa(*driver, page.url);
         }
     }
+    const std::string executed = std::to_string(sukses_count) + "/" + std::to_string(total_data) + " data dieksekusi";
+    RunResult result;
+    result.obtained = sukses_count;
+    result.missed.add("baris", total_data - sukses_count);
+    const auto ending = decide_ending(result);
+    if (ending != Ending::complete) {
+        tell_unfinished(ending, ending_texts(page), executed + ", terlewat " + result.missed.text());
+        return;
+    }
     services::catat_log(page.done_line, "DONE");
     config::set_progress_text(page.done_progress);
-    telegram::kirim_telegram(page.done_telegram_prefix + std::to_string(sukses_count) + "/" +
-                             std::to_string(total_data) + " data dieksekusi).");
+    telegram::kirim_telegram(page.done_telegram_prefix + executed + ").");
 }
 
 void run_announced(const CreditPage& page, const CreditSheet& sheet, std::unique_ptr<BrowserSession>& driver) {
+    const config::UserStopMark stop;
     try {
-        run_rows(page, sheet, driver);
+        run_rows(page, sheet, driver, stop);
     } catch (const std::exception& e) {
         const std::string error = e.what();
-        if (error.find("Cancel") != std::string::npos) {
+        if (ended_by_user(e, stop)) {
             services::catat_log("Misi dibatalkan.", "STOP");
             config::set_progress_text("Dibatalkan User.");
             return;
@@ -277,12 +292,14 @@ void run_credit_mission(const CreditPage& page, const std::string& file_path, co
     std::error_code ignored;
     if (file_path.empty() || !std::filesystem::is_regular_file(file_path, ignored)) {
         services::catat_log(page.missing_file, "ERROR");
+        tell_unfinished(Ending::setup_stopped, ending_texts(page), "file Excel tidak ada");
     } else {
         std::optional<CreditSheet> sheet;
         try {
             sheet = CreditSheet::read(file_path);
         } catch (const std::exception& e) {
             services::catat_log(page.read_failure_prefix + e.what(), "ERR");
+            tell_unfinished(Ending::setup_stopped, ending_texts(page), "file Excel tidak dapat dibaca");
         }
         if (sheet) run_announced(page, *sheet, driver);
     }

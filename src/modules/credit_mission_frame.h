@@ -50,6 +50,7 @@ struct CreditPage {
     std::string label_masa_xpath;
     std::string label_tahun_xpath;
 
+    std::string mission;  // names the mission in the notices of a run that missed rows
     std::string done_line;
     std::string done_progress;
     std::string done_telegram_prefix;  // before "<sukses>/<total> data dieksekusi)."

@@ -41,6 +41,7 @@ CreditPage invoice_page() {
     p.detail_failure_text = "Gagal masuk detail";
     p.label_masa_xpath = "//label[contains(., 'Masa Pajak Dikreditkan')or contains(., 'Period Credit/Uncredit')]";
     p.label_tahun_xpath = "//label[contains(., 'Tahun Pajak Dikreditkan')or contains(., 'Year Credit/uncredit')]";
+    p.mission = "Proses Bulk Kredit Faktur Pajak";
     p.done_line = "MISSION COMPLETE: Semua Data Faktur Selesai.";
     p.done_progress = "Misi Faktur Pajak Selesai.";
     p.done_telegram_prefix = "✅ *MISI SELESAI*\nProses Bulk Kredit Faktur Pajak telah rampung! (";
@@ -73,6 +74,7 @@ CreditPage document_page() {
     p.label_masa_xpath =
         "//label[contains(., 'Masa Pajak Dikreditkan/Tidak Dikreditkan') or contains(., 'Period Credit/Uncredit')]";
     p.label_tahun_xpath = "//label[contains(., 'Tahun Pengkreditan') or contains(., 'Year Credit/uncredit')]";
+    p.mission = "Proses Bulk Kredit Dokumen Lain";
     p.done_line = "MISSION COMPLETE: Semua Dokumen Lain Selesai.";
     p.done_progress = "Misi Dokumen Lain Selesai.";
     p.done_telegram_prefix = "✅ *MISI SELESAI*\nProses Bulk Kredit Dokumen Lain telah rampung! (";

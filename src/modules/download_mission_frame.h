@@ -56,7 +56,7 @@ struct DownloadMissionSlots {
     std::string system_error_prefix;           // log line, before the failure text
     std::string system_error_telegram_prefix;  // Telegram, before the failure text
 
-    // The recap hand-over after a clean run that obtained something; may be empty.
+    // The recap hand-over after a complete run that obtained something; may be empty.
     std::function<void(int sukses_total, const CallbackFinish& callback_finish)> hand_over;
 };
 

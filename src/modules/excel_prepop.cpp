@@ -7,6 +7,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "modules/mission_ending.h"
 #include "modules/prepop_filter_check.h"
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_page_load.h"
@@ -62,15 +63,21 @@ struct Run {
     portal::EksporMisi& ekspor;
     std::string tahun_target;
     int masa_dilewati = 0;
+    // Pages never exported: a table that was not ready, an "Error halaman", a Next that did not move.
+    int halaman_terlewat = 0;
 };
 
-// The counts of a run that did not get every export, in the words of the texts;
-// empty when it did.
+bool lengkap(const Run& run) {
+    return run.ekspor.gagal() == 0 && run.masa_dilewati == 0 && run.halaman_terlewat == 0;
+}
+
+// The counts of a run that did not get every export, in the words of the texts.
 std::string ringkasan_sebagian(const Run& run) {
-    if (run.ekspor.gagal() == 0 && run.masa_dilewati == 0) return "";
-    return std::to_string(run.ekspor.berkas().size()) + " dari " + std::to_string(run.ekspor.diminta()) +
-           " ekspor Excel diterima, " + std::to_string(run.ekspor.gagal()) + " gagal, " +
-           std::to_string(run.masa_dilewati) + " masa dilewati";
+    std::string text = std::to_string(run.ekspor.berkas().size()) + " dari " + std::to_string(run.ekspor.diminta()) +
+                       " ekspor Excel diterima, " + std::to_string(run.ekspor.gagal()) + " gagal, " +
+                       std::to_string(run.masa_dilewati) + " masa dilewati";
+    if (run.halaman_terlewat > 0) text += ", " + std::to_string(run.halaman_terlewat) + " halaman tidak terbaca";
+    return text;
 }
 
 // What both missions share: start texts, browser, sign-in, the mission page;
@@ -88,7 +95,8 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
                  Body&& body) {
     std::unique_ptr<portal::BrowserSession> driver;
     std::optional<portal::EksporMisi> ekspor;
-    bool lengkap = false;
+    const config::UserStopMark stop;
+    bool semua_diterima = false;
     try {
         services::catat_log(texts.start_line, "INIT");
         ekspor.emplace(config::settings().FOLDER_DOWNLOAD);
@@ -105,10 +113,10 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
             portal::navigasi_paksa(*driver, texts.page_url);
             Run run{*driver, wait, *ekspor, tahun_target};
             body(run);
-            lengkap = ringkasan_sebagian(run).empty();
+            semua_diterima = lengkap(run);
         } catch (const std::exception& e) {
             const std::string failure = e.what();
-            if (failure.find("Cancel") != std::string::npos) {
+            if (ended_by_user(e, stop)) {
                 services::catat_log("Misi dibatalkan.", "STOP");
                 config::set_progress_text("Dibatalkan User.");
             } else {
@@ -130,7 +138,7 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
         if (callback_finish) callback_finish();
     } catch (...) {
     }
-    if (ekspor) portal::gabungkan_hasil_download(ekspor->berkas(), lengkap);
+    if (ekspor) portal::gabungkan_hasil_download(ekspor->berkas(), semua_diterima);
 }
 
 // Ticks the page's rows, asks for its export and waits for that export's workbook.
@@ -153,20 +161,24 @@ void ekspor_halaman(Run& run, const portal::TableControls& controls, double paus
                             "ERR");
 }
 
-// Waits for late exports, then: the complete run's texts, or the partial result.
+// Waits for late exports, then: the complete run's texts, or those of a run that
+// missed exports (partial, or nothing done when none arrived).
 template <class Complete>
 void teks_selesai(Run& run, const std::string& progress_done, const std::string& misi, Complete&& complete) {
     if (run.ekspor.tunggu_tertunda(kLateExportsSeconds) > 0)
         services::catat_log("Ekspor Excel yang terlambat akhirnya diterima.", "INFO");
-    const auto sebagian = ringkasan_sebagian(run);
-    if (sebagian.empty()) {
+    RunResult result;
+    result.obtained = static_cast<int>(run.ekspor.berkas().size());
+    result.missed.add("ekspor", run.ekspor.gagal());
+    result.missed.add("masa", run.masa_dilewati);
+    result.missed.add("halaman", run.halaman_terlewat);
+    const auto ending = decide_ending(result);
+    if (ending == Ending::complete) {
         config::set_progress_text(progress_done);
         complete();
         return;
     }
-    config::set_progress_text(progress_done.substr(0, progress_done.size() - 1) + " Sebagian: " + sebagian + ".");
-    services::catat_log("Hasil sebagian: " + sebagian + ".", "WARN");
-    telegram::kirim_telegram("⚠️ *MISI SELESAI SEBAGIAN*\n" + misi + ": " + sebagian + ".");
+    tell_unfinished(ending, {misi, progress_base(progress_done)}, ringkasan_sebagian(run));
 }
 
 void set_invoice_status(portal::BrowserSession& driver, portal::BrowserWait& wait) {
@@ -296,6 +308,7 @@ void invoice_pages(Run& run, InvoiceRun& invoices, const std::vector<std::string
                 const auto controls = portal::tunggu_data_siap(run.wait);
                 if (!controls) {
                     services::catat_log("Data " + chunk_str + " tidak siap/kosong, lanjut ke masa berikutnya.", "WARN");
+                    ++run.halaman_terlewat;
                     return;
                 }
                 // Only a page whose rows are all shown is exported: its successor starts after them.
@@ -319,14 +332,15 @@ void invoice_pages(Run& run, InvoiceRun& invoices, const std::vector<std::string
                     invoices.total_pdf_terunduh +=
                         proses_pdf_faktur_masukan_halaman(driver, run.wait, chunk_str, run.tahun_target, halaman);
                 }
-                const auto [lanjut, berikutnya] =
-                    _cek_dan_pindah_halaman_berikutnya(driver, run.wait, halaman, chunk_str);
-                more = lanjut;
-                halaman = berikutnya;
+                const auto langkah = _cek_dan_pindah_halaman_berikutnya(driver, run.wait, halaman, chunk_str);
+                if (langkah.macet) ++run.halaman_terlewat;
+                more = langkah.lanjut;
+                halaman = langkah.halaman;
             },
             [&](const std::exception& e) {
                 services::catat_log("Error halaman " + std::to_string(halaman) + " (" + chunk_str + "): " + e.what(),
                                     "ERR");
+                ++run.halaman_terlewat;
             });
     }
 }
@@ -396,6 +410,7 @@ void other_documents_pages(Run& run, const std::string& bulan) {
                 const auto controls = portal::tunggu_data_siap(run.wait);
                 if (!controls) {
                     services::catat_log("Data tidak siap, hentikan loop bulan ini.", "WARN");
+                    ++run.halaman_terlewat;
                     return;
                 }
                 ekspor_halaman(run, *controls, 1.5, halaman, bulan);
@@ -404,13 +419,15 @@ void other_documents_pages(Run& run, const std::string& bulan) {
                     services::catat_log("Selesai semua halaman untuk " + bulan + ".", "OK");
                     return;
                 }
-                const auto [lanjut, berikutnya] = pindah_halaman_terverifikasi(driver, run.wait, next, halaman, bulan);
-                more = lanjut;
-                halaman = berikutnya;
+                const auto langkah = pindah_halaman_terverifikasi(driver, run.wait, next, halaman, bulan);
+                if (langkah.macet) ++run.halaman_terlewat;
+                more = langkah.lanjut;
+                halaman = langkah.halaman;
             },
             [&](const std::exception& e) {
                 services::catat_log("Error halaman " + std::to_string(halaman) + " (" + bulan + "): " + e.what(),
                                     "ERR");
+                ++run.halaman_terlewat;
             });
     }
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "modules/session_guard.h"
@@ -201,16 +202,17 @@ std::optional<int> _ambil_jumlah_halaman(portal::BrowserSession& driver) {
     return pages;
 }
 
-std::pair<bool, int> pindah_halaman_terverifikasi(portal::BrowserSession& driver, portal::BrowserWait& wait,
-                                                  const portal::Element& next, int halaman_sekarang,
-                                                  const std::string& label) {
+LangkahHalaman pindah_halaman_terverifikasi(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                            const portal::Element& next, int halaman_sekarang,
+                                            const std::string& label) {
     const auto hal = std::to_string(halaman_sekarang);
     const auto hal_berikut = std::to_string(halaman_sekarang + 1);
-    if (const auto stated = _ambil_jumlah_halaman(driver); stated && halaman_sekarang > *stated) {
-        services::catat_log("Batas halaman tercapai: Hal. " + hal + " melewati " + std::to_string(*stated) +
-                                " halaman yang dinyatakan paginasi untuk " + label + ".",
+    // A Next still enabled on the stated last page may go round to the first page.
+    if (const auto stated = _ambil_jumlah_halaman(driver); stated && halaman_sekarang >= *stated) {
+        services::catat_log("Batas halaman tercapai: Hal. " + hal + " adalah halaman terakhir dari " +
+                                std::to_string(*stated) + " halaman yang dinyatakan paginasi untuk " + label + ".",
                             "WARN");
-        return {false, halaman_sekarang};
+        return {false, halaman_sekarang, false};
     }
     const auto sebelum = _ambil_tanda_halaman(driver);
     const int hal_ui_sebelum = _ambil_nomor_halaman_aktif(driver, halaman_sekarang);
@@ -236,20 +238,24 @@ std::pair<bool, int> pindah_halaman_terverifikasi(portal::BrowserSession& driver
     }
     if (hasil == Hasil::kosong) {
         services::catat_log("Hal. " + hal_berikut + " kosong; selesai untuk " + label + ".", "INFO");
-        return {false, halaman_sekarang};
+        return {false, halaman_sekarang, false};
     }
     if (hasil == Hasil::tetap) {
         services::catat_log("Halaman tidak berpindah setelah Next; selesai untuk " + label + ".", "WARN");
-        return {false, halaman_sekarang};
+        // On the paginator's last page a Next that stays enabled leaves nothing unread.
+        const auto stated = _ambil_jumlah_halaman(driver);
+        const bool macet = _ambil_nomor_halaman_aktif(driver, hal_ui_sebelum) > hal_ui_sebelum || !stated ||
+                           halaman_sekarang < *stated;
+        return {false, halaman_sekarang, macet};
     }
     const int halaman_baru = std::max(_ambil_nomor_halaman_aktif(driver, halaman_sekarang + 1), halaman_sekarang + 1);
     services::catat_log("Berpindah ke Halaman " + std::to_string(halaman_baru) + " (" + label + ")...", "LOOP");
-    return {true, halaman_baru};
+    return {true, halaman_baru, false};
 }
 
-std::pair<bool, int> _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& driver, portal::BrowserWait& wait,
-                                                        int halaman_sekarang, const std::string& chunk_str) {
-    std::pair<bool, int> result{false, halaman_sekarang};
+LangkahHalaman _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                                  int halaman_sekarang, const std::string& chunk_str) {
+    LangkahHalaman result{false, halaman_sekarang, false};
     guarded(
         [&] {
             const auto buttons = driver.find_all(By::xpath(kNextPage));
@@ -270,7 +276,7 @@ std::pair<bool, int> _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& 
             services::catat_log(
                 "Gagal memeriksa/berpindah paginasi di Hal. " + std::to_string(halaman_sekarang) + ": " + e.what(),
                 "WARN");
-            result = {false, halaman_sekarang};
+            result = {false, halaman_sekarang, true};
         });
     return result;
 }

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "portal/browser_session.h"
 
@@ -40,20 +39,28 @@ TandaHalaman _ambil_tanda_halaman(portal::BrowserSession& driver);
 std::optional<int> halaman_dinyatakan(std::string_view laporan, std::optional<int> rows_per_page, int tombol_tertinggi);
 std::optional<int> _ambil_jumlah_halaman(portal::BrowserSession& driver);
 
-// (continue, page now shown). Clicks Next and trusts it only once the table
+// One step of the paging: whether to go on, the page now shown, and whether the
+// pages ended because Next did not move an enabled table (its later pages unread).
+struct LangkahHalaman {
+    bool lanjut = false;
+    int halaman = 1;
+    bool macet = false;
+};
+
+// Clicks Next and trusts it only once the table
 // shows other rows (first or last row's number); a slow table gets a second
-// click, verified too. An empty page, an unchanged one, or a page beyond the
-// paginator's stated total plus one ends the filter's pages.
-std::pair<bool, int> _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& driver, portal::BrowserWait& wait,
-                                                        int halaman_sekarang, const std::string& chunk_str);
+// click, verified too. An empty page, an unchanged one, or the paginator's
+// stated last page ends the filter's pages.
+LangkahHalaman _cek_dan_pindah_halaman_berikutnya(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                                    int halaman_sekarang, const std::string& chunk_str);
 
 // True when the Next button marks the last page (class, aria-disabled or disabled).
 bool tombol_next_nonaktif(const portal::Element& next);
 
 // The verified step itself, with the Next button already found enabled.
-std::pair<bool, int> pindah_halaman_terverifikasi(portal::BrowserSession& driver, portal::BrowserWait& wait,
-                                                  const portal::Element& next, int halaman_sekarang,
-                                                  const std::string& label);
+LangkahHalaman pindah_halaman_terverifikasi(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                            const portal::Element& next, int halaman_sekarang,
+                                            const std::string& label);
 
 // True once `folder` holds no *.crdownload or *.tmp file; false at the time-out.
 bool _tunggu_download_aktif_selesai(const std::filesystem::path& folder, double timeout = 15);

@@ -9,7 +9,7 @@
 
 namespace pellum::portal {
 
-// The user refused the profile confirmation. Missions know it by "Cancel" in its text.
+// The user refused the profile confirmation. Missions know it by its type.
 class UserCancelError : public std::runtime_error {
 public:
     UserCancelError() : std::runtime_error("User Cancel") {}

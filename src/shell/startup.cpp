@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "config/settings.h"
+#include "config/user_stop.h"
 #include "net/trust_store.h"
 #include "platform/processes.h"
 #include "platform/seam.h"
@@ -37,6 +38,8 @@ MainWindowSpec main_window_spec() {
 
 void _on_closed(PellumDesktopAPI& api) {
     api.app_alive = false;
+    // Before the driver goes: a running mission then ends as the user's, not as an error.
+    config::request_user_stop();
     services::izinkan_sleep();
     // The process is about to end at once; a running mission's driver and its
     // browser (with the portal session) must not stay behind it.

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "config/progress_text.h"
 #include "modules/pdf_a1.h"
 #include "platform/processes.h"
 #include "read_back.h"
@@ -109,16 +110,21 @@ TEST_F(A1Mission, APeriodTheFilterCannotSetIsSkippedAndNothingObtainedMeansNoRec
     run({"Maret", "April"});
 
     const auto errors = lines_at("ERR");
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("Gagal Filter Masa: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "Tidak ada hasil: 0 PDF didownload, terlewat 1 masa.");
     std::vector<std::string> refreshed;
     for (const auto& e : portal_.events("refresh")) refreshed.push_back(e.value("period", ""));
     EXPECT_EQ(refreshed, std::vector<std::string>{"April 2025"});  // none for the skipped period
     EXPECT_GE(position_of("Data kosong/selesai untuk April 2025"), 0);
     EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/ebupotbpa1/issued"), 1);
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 0"});
+    EXPECT_TRUE(lines_at("DONE").empty());
+    EXPECT_EQ(config::progress_text(), "Misi PDF 1721-A1 Gagal: 0 PDF didownload, terlewat 1 masa.");
     EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF 1721-A1 ke Excel..."), 0);
     EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().front(),
+              "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nMisi PDF 1721-A1: 0 PDF didownload, terlewat 1 masa.");
 }
 
 TEST_F(A1Mission, APdfAlreadyPresentIsSkipped) {
@@ -146,7 +152,7 @@ TEST_F(A1Mission, ARecapThatCannotWriteItsWorkbookStillFinishesOnce) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(A1Mission, AFailureInsideAPeriodReloadsAndGoesOnWithTheNext) {
+TEST_F(A1Mission, AFailureInsideAPeriodReloadsGoesOnWithTheNextAndEndsPartialWithoutRecap) {
     portal_.set_state({{"a1",
                         {{"break_reading_in", "Maret 2025"},
                          {"data", {{"Maret 2025", {slip("1", "ADA", "srv-1.pdf")}}, {"April 2025", {slip("4", "DEWI", "srv-4.pdf")}}}}}}});
@@ -157,8 +163,14 @@ TEST_F(A1Mission, AFailureInsideAPeriodReloadsAndGoesOnWithTheNext) {
     EXPECT_EQ(errors[0].rfind("Crash Loop Maret 2025: ", 0), 0u) << errors[0];
     EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/ebupotbpa1/issued"), 2);
     EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"April 2025 - 4 - DEWI.pdf"});
-    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF 1721-A1 ke Excel..."), 1);
+    EXPECT_EQ(lines_at("WARN").back(), "Hasil sebagian: 1 PDF didownload, terlewat 1 masa.");
+    EXPECT_EQ(config::progress_text(), "Misi PDF 1721-A1 Selesai Sebagian: 1 PDF didownload, terlewat 1 masa.");
+    // A recap of an incomplete download would call itself a success.
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF 1721-A1 ke Excel..."), 0);
     EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().front(),
+              "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nMisi PDF 1721-A1: 1 PDF didownload, terlewat 1 masa.");
 }
 
 TEST_F(A1Mission, ARefusedProfileStopsWithoutRecap) {

@@ -179,7 +179,10 @@ TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited
     EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err 0400259999: Gagal masuk detail"});
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"0400250002", "credit", "Mei", "2025"}}));
     ASSERT_TRUE(telegram_.wait_for_messages(2));
-    EXPECT_NE(telegram_texts().back().find("(1/2 data dieksekusi)."), std::string::npos);
+    EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nProses Bulk Kredit Faktur Pajak: 1/2 "
+                                       "data dieksekusi, terlewat 1 baris.");
+    EXPECT_EQ(config::progress_text(), "Misi Faktur Pajak Selesai Sebagian: 1/2 data dieksekusi, terlewat 1 baris.");
+    EXPECT_TRUE(lines_at("DONE").empty());
 }
 
 // The first row's edit button stands in when no row shows the number: the form
@@ -192,8 +195,10 @@ TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
 
     EXPECT_TRUE(credits().empty());
     EXPECT_EQ(lines_at("ERR"),
-              std::vector<std::string>{"Err 0400250001: Detail yang terbuka bernomor 0400250007, bukan 0400250001"});
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
+              (std::vector<std::string>{"Err 0400250001: Detail yang terbuka bernomor 0400250007, bukan 0400250001",
+                                        "Tidak ada hasil: 0/1 data dieksekusi, terlewat 1 baris."}));
+    EXPECT_TRUE(lines_at("DONE").empty());
+    EXPECT_EQ(config::progress_text(), "Misi Faktur Pajak Gagal: 0/1 data dieksekusi, terlewat 1 baris.");
 }
 
 TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
@@ -217,12 +222,27 @@ TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
 
     EXPECT_EQ(lines_at("ERROR"), (std::vector<std::string>{"File Faktur belum dipilih!", "File Dokumen belum dipilih!"}));
     const auto errors = lines_at("ERR");
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Gagal baca file excel: ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind("Gagal baca file: ", 0), 0u) << errors[1];
+    ASSERT_EQ(errors.size(), 6u);
+    EXPECT_EQ(errors[0], "Berhenti di persiapan: file Excel tidak ada.");
+    EXPECT_EQ(errors[1], "Berhenti di persiapan: file Excel tidak ada.");
+    EXPECT_EQ(errors[2].rfind("Gagal baca file excel: ", 0), 0u) << errors[2];
+    EXPECT_EQ(errors[3], "Berhenti di persiapan: file Excel tidak dapat dibaca.");
+    EXPECT_EQ(errors[4].rfind("Gagal baca file: ", 0), 0u) << errors[4];
+    EXPECT_EQ(errors[5], "Berhenti di persiapan: file Excel tidak dapat dibaca.");
     EXPECT_EQ(callbacks_, 4);
     EXPECT_TRUE(portal_.events("load").empty());
-    EXPECT_TRUE(telegram_texts().empty());
+    ASSERT_TRUE(telegram_.wait_for_messages(4));
+    auto texts = telegram_texts();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nProses Bulk Kredit Dokumen Lain berhenti di persiapan: file "
+                         "Excel tidak ada.",
+                         "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nProses Bulk Kredit Dokumen Lain berhenti di persiapan: file "
+                         "Excel tidak dapat dibaca.",
+                         "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nProses Bulk Kredit Faktur Pajak berhenti di persiapan: file "
+                         "Excel tidak ada.",
+                         "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nProses Bulk Kredit Faktur Pajak berhenti di persiapan: file "
+                         "Excel tidak dapat dibaca."}));
 }
 
 TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
@@ -302,7 +322,8 @@ TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAR
                                 {"DOK-002", "April", "2025", "Mei", "", "Kredit"}});
     run(Mission::documents, path);
 
-    EXPECT_EQ(lines_at("WARN"), std::vector<std::string>{"Gagal load detail Dokumen (Timeout/Blank). Retry..."});
+    EXPECT_EQ(lines_at("WARN"), (std::vector<std::string>{"Gagal load detail Dokumen (Timeout/Blank). Retry...",
+                                                          "Hasil sebagian: 1/2 data dieksekusi, terlewat 1 baris."}));
     EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Err DOK-404: Detail yang terbuka bernomor DOK-002, bukan DOK-404"});
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
 }
@@ -380,7 +401,8 @@ TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
     EXPECT_TRUE(credits().empty());
     EXPECT_EQ(list_loads("/e-invoice-portal/id-ID/special-input-tax"), 2u);  // Back to the list still follows
     ASSERT_TRUE(telegram_.wait_for_messages(2));
-    EXPECT_NE(telegram_texts().back().find("(0/1 data dieksekusi)."), std::string::npos);
+    EXPECT_EQ(telegram_texts().back(),
+              "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nProses Bulk Kredit Dokumen Lain: 0/1 data dieksekusi, terlewat 1 baris.");
 }
 
 // Each workbook number credits its own record only: a prefix or a part of a
@@ -405,7 +427,8 @@ TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
     EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"NomorFaktur kosong, baris dilewati."});
     EXPECT_EQ(portal_.events("search").size(), 4u);  // the blank row typed nothing
     ASSERT_TRUE(telegram_.wait_for_messages(2));
-    EXPECT_NE(telegram_texts().back().find("(2/5 data dieksekusi)."), std::string::npos);
+    EXPECT_NE(telegram_texts().back().find("SEBAGIAN*\nProses Bulk Kredit Faktur Pajak: 2/5 data dieksekusi, terlewat 3 baris."),
+              std::string::npos) << telegram_texts().back();
 }
 
 TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
@@ -441,7 +464,8 @@ TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords
     EXPECT_EQ(lines_at("ERR"), (std::vector<std::string>{"Err 0400250002: Gagal Faktur sudah dikreditkan",
                                                          "Err 0400250003: Tidak ada notifikasi berhasil dari portal"}));
     ASSERT_TRUE(telegram_.wait_for_messages(2));
-    EXPECT_NE(telegram_texts().back().find("(1/3 data dieksekusi)."), std::string::npos);
+    EXPECT_NE(telegram_texts().back().find("SEBAGIAN*\nProses Bulk Kredit Faktur Pajak: 1/3 data dieksekusi, terlewat 2 baris."),
+              std::string::npos) << telegram_texts().back();
 }
 
 // A document whose form stays blank leaves the browser on its detail page; the
@@ -480,8 +504,9 @@ TEST_P(CreditMissionPeriodFilter, ThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
 
     EXPECT_EQ(numbers_of("credit").size(), c.credited ? 1u : 0u);
     EXPECT_EQ(portal_.events("search").size(), c.credited ? 1u : 0u);
-    EXPECT_EQ(lines_at("ERR"), c.credited ? std::vector<std::string>{}
-                                          : std::vector<std::string>{"Err 0400250001: Filter Masa tidak terpasang: Maret"});
+    const std::vector<std::string> failed{"Err 0400250001: Filter Masa tidak terpasang: Maret",
+                                          "Tidak ada hasil: 0/1 data dieksekusi, terlewat 1 baris."};
+    EXPECT_EQ(lines_at("ERR"), c.credited ? std::vector<std::string>{} : failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -120,7 +120,7 @@ TEST_F(EbupotMission, APeriodNotOfferedIsSkippedAndTheLabelOpensTheDropdownWhenT
     EXPECT_EQ(count_of("Dropdown Masa Pajak tidak ditemukan."), 0);
     EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"April 2025 - 0004 - PT Empat.pdf"});
     EXPECT_EQ(loads_of("/withholding-slips-portal/id-ID/ebupotbpu/issued"), 1);  // no reload after the skip
-    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 1");
+    EXPECT_EQ(ending_line(), "WARN|Hasil sebagian: 1 PDF didownload, terlewat 1 masa.");
     EXPECT_EQ(callbacks_, 1);
 }
 

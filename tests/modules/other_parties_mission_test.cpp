@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "config/progress_text.h"
 #include "modules/bupot_pihak_lain.h"
 #include "platform/processes.h"
 #include "read_back.h"
@@ -135,14 +136,15 @@ TEST_P(OtherPartiesYear, ThatCannotBeWrittenSkipsEveryMonthWithoutRerunningTheSe
     EXPECT_EQ(count_of("Set Filter Jenis Withholding..."), 1) << "the set-up counts as done";
     EXPECT_EQ(count_of("Setup Awal: Tembak Tahun Pajak -> 2025"), 1) << "nor is the year tried again each month";
     EXPECT_EQ(count_of("Tahun Pajak 2025 Berhasil Terkunci."), 0);
-    EXPECT_TRUE(lines_at("ERR").empty());
+    EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Tidak ada hasil: 0 PDF didownload, terlewat 2 masa."});
     EXPECT_EQ(lines_at("RETRY"), (std::vector<std::string>{"Filter Tahun belum terpasang untuk Maret 2025, dicoba sekali lagi.",
                                                            "Filter Tahun belum terpasang untuk April 2025, dicoba sekali lagi."}));
     EXPECT_EQ(lines_at("SKIP"), (std::vector<std::string>{"Filter Tahun tidak terpasang untuk Maret 2025, masa dilewati.",
                                                           "Filter Tahun tidak terpasang untuk April 2025, masa dilewati."}));
     EXPECT_TRUE(searches().empty());
     EXPECT_TRUE(served_downloads().empty());
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
+    EXPECT_TRUE(lines_at("DONE").empty());
+    EXPECT_EQ(config::progress_text(), "Misi PDF Bupot Pihak Lain Gagal: 0 PDF didownload, terlewat 2 masa.");
     EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
     EXPECT_EQ(callbacks_, 1);
 }
@@ -180,15 +182,21 @@ TEST_P(OtherPartiesSlipType, IsChosenAndCheckedOrTheMonthsStop) {
         EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 1);
     } else {
         const auto errors = lines_at("ERR");
-        ASSERT_EQ(errors.size(), 1u);
+        ASSERT_EQ(errors.size(), 2u);
         EXPECT_EQ(errors[0].rfind("Gagal inisialisasi filter awal: ", 0), 0u) << errors[0];
         EXPECT_TRUE(errors[0].ends_with(". Jenis BPPU tidak terpilih, proses masa dihentikan.")) << errors[0];
+        EXPECT_EQ(errors[1], "Berhenti di persiapan: 0 PDF didownload, terlewat 2 masa.");
         EXPECT_TRUE(lines_at("LOOP").empty()) << "no month is read with every slip type";
         EXPECT_TRUE(searches().empty());
         EXPECT_TRUE(served_downloads().empty());
         EXPECT_TRUE(files_in_output(".pdf").empty());
-        EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF didownload: 0"});
+        EXPECT_TRUE(lines_at("DONE").empty()) << "a run stopped at its set-up is no \"Selesai\"";
+        EXPECT_EQ(config::progress_text(),
+                  "Misi PDF Bupot Pihak Lain Berhenti di Persiapan: 0 PDF didownload, terlewat 2 masa.");
         EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+        ASSERT_TRUE(telegram_.wait_for_messages(2));
+        EXPECT_EQ(telegram_texts().front(), "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nMisi PDF Bupot Pihak Lain berhenti di "
+                                            "persiapan: 0 PDF didownload, terlewat 2 masa.");
     }
     EXPECT_EQ(callbacks_, 1);
 }
@@ -315,7 +323,9 @@ TEST_P(OtherPartiesLostPeriodClick, AMonthIsReadOnlyOnceThePageShowsIt) {
     std::sort(served.begin(), served.end());
     EXPECT_EQ(served, c.served) << "nothing is downloaded under a month the page did not show";
     EXPECT_EQ(files_in_output(".pdf"), c.files);
-    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF didownload: " + std::to_string(c.served.size()));
+    const auto obtained = std::to_string(c.served.size());
+    EXPECT_EQ(ending_line(), c.skips.empty() ? "DONE|Selesai Semua. Total PDF didownload: " + obtained
+                                             : "WARN|Hasil sebagian: " + obtained + " PDF didownload, terlewat 1 masa.");
     EXPECT_EQ(callbacks_, 1);
 }
 
@@ -381,7 +391,8 @@ TEST_P(OtherPartiesPeriodControls, FailIntoTheNextStepOfTheMonth) {
 
     for (const auto* level : {"RETRY", "ERR"}) EXPECT_TRUE(lines_at(level).empty()) << level;
     EXPECT_EQ(lines_at("SKIP"), c.skips);
-    const auto warnings = lines_at("WARN");
+    auto warnings = lines_at("WARN");
+    std::erase_if(warnings, [](const std::string& line) { return line.starts_with("Hasil sebagian: "); });
     ASSERT_EQ(warnings.size(), c.warning_prefixes.size());
     for (std::size_t i = 0; i < warnings.size(); ++i)
         EXPECT_EQ(warnings[i].rfind(c.warning_prefixes[i], 0), 0u) << warnings[i];
@@ -400,8 +411,11 @@ TEST_P(OtherPartiesPeriodControls, FailIntoTheNextStepOfTheMonth) {
     std::sort(served.begin(), served.end());
     EXPECT_EQ(served, c.served);
     EXPECT_EQ(files_in_output(".pdf"), c.files);
-    EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF didownload: " + std::to_string(c.served.size()));
-    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), c.served.empty() ? 0 : 1);
+    const auto obtained = std::to_string(c.served.size());
+    EXPECT_EQ(ending_line(), c.skips.empty() ? "DONE|Selesai Semua. Total PDF didownload: " + obtained
+                                             : "WARN|Hasil sebagian: " + obtained + " PDF didownload, terlewat 1 masa.");
+    // Only a complete run that obtained something goes on to the recap.
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), c.served.empty() || !c.skips.empty() ? 0 : 1);
     EXPECT_EQ(callbacks_, 1);
 }
 
@@ -424,7 +438,7 @@ TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchO
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OtherPartiesMission, AFailureInsideAMonthReloadsAndSetsTheFiltersUpAgain) {
+TEST_F(OtherPartiesMission, AFailureInsideAMonthReloadsSetsTheFiltersUpAgainAndEndsPartial) {
     portal_.set_state({{"pihak_lain",
                         {{"break_reading_in", "Maret"},
                          {"data", {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
@@ -444,8 +458,14 @@ TEST_F(OtherPartiesMission, AFailureInsideAMonthReloadsAndSetsTheFiltersUpAgain)
     EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
                                                     "BPPU - Bukti Potong Unifikasi|2025|April"}));
     EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"04-2025 - 0004 - NORMAL - PT Empat.pdf"});
-    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 1);  // a period's failure does not stop it
+    EXPECT_EQ(lines_at("WARN").back(), "Hasil sebagian: 1 PDF didownload, terlewat 1 masa.");
+    EXPECT_EQ(config::progress_text(), "Misi PDF Bupot Pihak Lain Selesai Sebagian: 1 PDF didownload, terlewat 1 masa.");
+    // The failure does not stop the months after it, but a recap of what is there would call it a success.
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
     EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().front(), "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nMisi PDF Bupot Pihak Lain: 1 PDF "
+                                        "didownload, terlewat 1 masa.");
 }
 
 TEST_F(OtherPartiesMission, ARefusedProfileStopsWithoutRecap) {

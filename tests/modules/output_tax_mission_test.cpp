@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "config/progress_text.h"
+#include "config/user_stop.h"
 #include "modules/pdf_faktur_keluaran.h"
 #include "pdf/page_text.h"
 #include "platform/processes.h"
@@ -118,6 +119,27 @@ TEST_F(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {
     }));
 }
 
+TEST_F(OutputTaxMission, AWindowClosedMidMissionEndsItAsTheUsersWithoutAnErrorNotice) {
+    portal_.set_state({{"output_tax", {{"data", {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf"), row("PT B", "2", "srv-2.pdf")}}}}}}}}});
+    std::thread closer([this] {
+        // What the shell does when its window closes.
+        if (portal_.wait_for_events("pdf", 1, std::chrono::seconds(60))) {
+            config::request_user_stop();
+            platform::use<platform::Processes>().end_all_started("chromedriver");
+        }
+    });
+    run({"Maret", "April"});
+    closer.join();
+
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_EQ(lines_at("STOP"), std::vector<std::string>{"Misi dibatalkan."});
+    EXPECT_TRUE(lines_at("ERR").empty()) << ::testing::PrintToString(lines_at("ERR"));
+    EXPECT_TRUE(lines_at("DONE").empty());
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    ASSERT_TRUE(telegram_.wait_for_messages(1));
+    EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
+}
+
 TEST_F(OutputTaxMission, ANextButtonThatNeverDisablesEndsThePeriod) {
     portal_.set_state({{"output_tax",
                         {{"page_size", 1},
@@ -147,6 +169,9 @@ struct LostMonthClicks {
     int lost;  // clicks on March's option that do not take
     std::vector<std::string> files;
     std::vector<std::string> skips;
+    std::pair<std::string, std::string> ending;  // level, line
+    std::string progress;
+    std::string notice;
 };
 
 void PrintTo(const LostMonthClicks& c, std::ostream* os) { *os << c.name; }
@@ -165,15 +190,31 @@ TEST_P(OutputTaxLostClick, AMonthIsReadOnlyOnceThePageShowsIt) {
     EXPECT_EQ(pdfs_in_output(), c.files);
     EXPECT_EQ(count_of("Filter Masa belum terpasang untuk Maret 2025, dicoba sekali lagi."), 1);
     EXPECT_EQ(lines_at("SKIP"), c.skips);
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: " + std::to_string(c.files.size())});
+    const auto at_level = lines_at(c.ending.first);
+    EXPECT_NE(std::find(at_level.begin(), at_level.end(), c.ending.second), at_level.end()) << c.ending.second;
+    EXPECT_EQ(config::progress_text(), c.progress);
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().front(), "🤖 *PELLUM OPS*\n\n" + c.notice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputTaxLostClick,
-    ::testing::Values(LostMonthClicks{"OneLostClickIsRetried", 1,
-                                      {"April - 2025 - PT B - 2.pdf", "Maret - 2025 - PT A - 1.pdf"}, {}},
-                      LostMonthClicks{"AClickThatNeverTakesSkipsTheMonth", 2, {"April - 2025 - PT B - 2.pdf"},
-                                      {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}}),
+    ::testing::Values(LostMonthClicks{"OneLostClickIsRetried",
+                                      1,
+                                      {"April - 2025 - PT B - 2.pdf", "Maret - 2025 - PT A - 1.pdf"},
+                                      {},
+                                      {"DONE", "Selesai Semua. Total PDF: 2"},
+                                      "Misi Faktur Keluaran Selesai.",
+                                      "✅ *MISI SELESAI*\nDownload PDF Faktur Keluaran telah rampung! (2 file berhasil "
+                                      "diunduh)."},
+                      LostMonthClicks{"AClickThatNeverTakesSkipsTheMonthAndEndsPartial",
+                                      2,
+                                      {"April - 2025 - PT B - 2.pdf"},
+                                      {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."},
+                                      {"WARN", "Hasil sebagian: 1 PDF didownload, terlewat 1 masa."},
+                                      "Misi Faktur Keluaran Selesai Sebagian: 1 PDF didownload, terlewat 1 masa.",
+                                      "⚠️ *MISI SELESAI SEBAGIAN*\nMisi Faktur Keluaran: 1 PDF didownload, terlewat 1 "
+                                      "masa."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A filter the page does not show as asked is set once more, then the month is
@@ -222,7 +263,13 @@ TEST_F(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0].rfind("Gagal set Bulan Maret: ", 0), 0u);
     EXPECT_TRUE(portal_.events("refresh").empty());
-    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 0"});
+    // Nothing of what was asked for was there: no "Selesai".
+    EXPECT_TRUE(lines_at("DONE").empty());
+    EXPECT_EQ(lines_at("ERR"), std::vector<std::string>{"Tidak ada hasil: 0 PDF didownload, terlewat 1 masa."});
+    EXPECT_EQ(config::progress_text(), "Misi Faktur Keluaran Gagal: 0 PDF didownload, terlewat 1 masa.");
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().front(),
+              "🤖 *PELLUM OPS*\n\n❌ *MISI GAGAL*\nMisi Faktur Keluaran: 0 PDF didownload, terlewat 1 masa.");
     EXPECT_EQ(callbacks_, 1);
 }
 

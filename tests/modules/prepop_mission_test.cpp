@@ -14,6 +14,7 @@
 
 #include "config/progress_text.h"
 #include "config/settings.h"
+#include "config/user_stop.h"
 #include "fake_bot_api.h"
 #include "mission_doubles.h"
 #include "mission_settings.h"
@@ -21,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
+#include "platform/processes.h"
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
@@ -276,20 +278,86 @@ TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
 }
 
-TEST_F(PrepopMission, OtherDocumentsStopWhenNextNoLongerMovesThePage) {
-    portal_.set_state({{"prepop",
-                        {{"page_size", 1},
-                         {"next_never_disables", true},
-                         {"data",
-                          {{"2025", {{"Januari", {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", "")}}}}}},
-                         {"exports", {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Januari|2", export_of({{"D2", "PT B"}})}}}}}});
-    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); });
+// A Next still enabled on the stated last page is not pressed: it may move nothing,
+// or go round to the first page and list every row again.
+TEST_F(PrepopMission, ANextStillEnabledOnTheLastPageEndsThePagesThereWhetherOrNotItWraps) {
+    for (const bool wraps : {false, true}) {
+        SCOPED_TRACE(wraps);
+        portal_.clear_events();
+        for (const auto& e : std::filesystem::directory_iterator(output_.path())) std::filesystem::remove(e.path());
+        portal_.set_state({{"prepop",
+                            {{"page_size", 1},
+                             {"next_never_disables", true},
+                             {"wrap_past_last", wraps},
+                             {"data",
+                              {{"2025", {{"Januari", {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", "")}}}}}},
+                             {"exports",
+                              {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Januari|2", export_of({{"D2", "PT B"}})}}}}}});
+        run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); });
 
-    EXPECT_EQ(portal_.events("export").size(), 2u);
-    EXPECT_TRUE(logged("Halaman tidak berpindah setelah Next; selesai untuk Januari."));
-    EXPECT_FALSE(logged("Download Hal. 3 (Januari)..."));
-    EXPECT_EQ(merged_numbers(), (Names{"D1", "D2"}));
-    EXPECT_EQ(callbacks_, 1);
+        EXPECT_EQ(export_keys(), (Names{"Januari|1", "Januari|2"}));
+        EXPECT_TRUE(logged("Batas halaman tercapai: Hal. 2 adalah halaman terakhir dari 2 halaman yang dinyatakan "
+                           "paginasi untuk Januari."));
+        EXPECT_EQ(merged_numbers(), (Names{"D1", "D2"}));
+        EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");
+    }
+    EXPECT_EQ(callbacks_, 2);
+}
+
+// The endings of a run that got less than it asked for, each with its log line,
+// progress text and notice.
+TEST_F(PrepopMission, ARunThatMissedPagesOrExportsEndsPartialOrWithNothingDone) {
+    const json rows = {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", ""),
+                       invoice("PT C", "D3", "Januari", "")};
+    struct Case {
+        const char* name;
+        json faults;
+        std::pair<std::string, std::string> line;  // level, text
+        std::string progress;
+        std::string notice;
+    };
+    const std::vector<Case> cases{
+        {"every export fails",
+         {{"prepop", {{"export_fails", {"Januari|1", "Januari|2"}}}}},
+         {"ERR", "Tidak ada hasil: 0 dari 2 ekspor Excel diterima, 2 gagal, 0 masa dilewati."},
+         "Misi Download Dokumen Lain Gagal: 0 dari 2 ekspor Excel diterima, 2 gagal, 0 masa dilewati.",
+         "❌ *MISI GAGAL*\nDownload Prepop Dokumen Lain: 0 dari 2 ekspor Excel diterima, 2 gagal, 0 masa dilewati."},
+        {"a page change that never brings its rows",
+         {{"slow", {{"page_ms", 90000}}}},
+         {"WARN", "Hasil sebagian: 1 dari 1 ekspor Excel diterima, 0 gagal, 0 masa dilewati, 1 halaman tidak terbaca."},
+         "Misi Download Dokumen Lain Selesai Sebagian: 1 dari 1 ekspor Excel diterima, 0 gagal, 0 masa dilewati, 1 "
+         "halaman tidak terbaca.",
+         "⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Dokumen Lain: 1 dari 1 ekspor Excel diterima, 0 gagal, 0 masa "
+         "dilewati, 1 halaman tidak terbaca."},
+    };
+    std::size_t notices = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        portal_.clear_events();
+        {
+            std::lock_guard lock(log_mutex_);
+            log_.clear();
+        }
+        json state = {{"slow", json::object()},
+                      {"prepop",
+                       {{"export_fails", json::array()},
+                        {"data", {{"2025", {{"Januari", rows}}}}},
+                        {"exports",
+                         {{"Januari|1", export_of({{"D1", "PT A"}, {"D2", "PT B"}})},
+                          {"Januari|2", export_of({{"D3", "PT C"}})}}}}}};
+        state.merge_patch(c.faults);
+        portal_.set_state(state);
+        run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); });
+
+        const auto at_level = lines_at(c.line.first);
+        EXPECT_NE(std::find(at_level.begin(), at_level.end(), c.line.second), at_level.end())
+            << ::testing::PrintToString(at_level);
+        EXPECT_TRUE(lines_at("SUCCESS").empty());  // no "BERHASIL!"
+        EXPECT_EQ(config::progress_text(), c.progress);
+        ASSERT_TRUE(telegram_.wait_for_messages(notices += 2));
+        EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n" + c.notice);
+    }
+    EXPECT_EQ(callbacks_, 2);
 }
 
 TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead) {
@@ -537,6 +605,30 @@ TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     // Any second notice would be the fault; give it the time a notice takes to arrive.
     EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2)));
     EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
+}
+
+TEST_F(PrepopMission, AWindowClosedMidMissionEndsItAsTheUsersWithoutAnErrorNotice) {
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
+                                             {"Februari", {invoice("PT B", "D2", "Februari", "")}}}}}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Februari|1", export_of({{"D2", "PT B"}})}}}}}});
+    std::thread closer([this] {
+        // What the shell does when its window closes, once January's export is in.
+        if (portal_.wait_for_events("refresh", 2, std::chrono::seconds(120))) {
+            config::request_user_stop();
+            platform::use<platform::Processes>().end_all_started("chromedriver");
+        }
+    });
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari", "Februari"}, done); });
+    closer.join();
+
+    EXPECT_EQ(lines_at("STOP"), Names{"Misi dibatalkan."});
+    EXPECT_TRUE(lines_at("ERR").empty()) << ::testing::PrintToString(lines_at("ERR"));
+    EXPECT_EQ(config::progress_text(), "Dibatalkan User.");
+    EXPECT_EQ(callbacks_, 1);
+    ASSERT_TRUE(telegram_.wait_for_messages(1));
+    EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
 }
 
 TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {

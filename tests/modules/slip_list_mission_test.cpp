@@ -2,6 +2,7 @@
 // against the fake portal in a real Chromium: a period click that does not take,
 // and a slow table load after Next.
 
+#include "config/progress_text.h"
 #include "modules/pdf_a1.h"
 #include "modules/pdf_ebupot.h"
 #include "slip_mission_fixture.h"
@@ -96,6 +97,29 @@ TEST_P(SlipListOverlay, ASlowLoadAfterNextEndsNeitherThePeriodNorReadsAPageTwice
     EXPECT_EQ(callbacks_, 1);
 }
 
+// A table that still shows the first page's rows once every wait after Next has
+// passed leaves the second page unread: the run is partial, not "Selesai".
+TEST_F(SlipListBase, APageChangeThatNeverBringsItsRowsEndsThePeriodPartial) {
+    const int overlay_ms = static_cast<int>(kEbupot.wait_seconds * 8 * kTimeScale * 1000);
+    portal_.set_state({{"slow", {{"next_page_ms", overlay_ms}}},
+                       {kEbupot.state_key,
+                        {{"page_size", 2},
+                         {"data",
+                          {{"Maret 2025", {kEbupot.slip("0001", "PT A", "srv-1.pdf"), kEbupot.slip("0002", "PT B", "srv-2.pdf"),
+                                           kEbupot.slip("0003", "PT C", "srv-3.pdf")}}}}}}});
+    run_mission(kEbupot, {"Maret"});
+
+    EXPECT_EQ(served_sorted(), (std::vector<std::string>{"srv-1.pdf", "srv-2.pdf"}));
+    EXPECT_EQ(count_of("Halaman 2 sama dengan halaman sebelumnya: tombol Next tidak berpindah, masa ini selesai."), 1);
+    EXPECT_EQ(ending_line(), "WARN|Hasil sebagian: 2 PDF didownload, terlewat 1 halaman.");
+    EXPECT_EQ(config::progress_text(), "Misi PDF Ebupot Selesai Sebagian: 2 PDF didownload, terlewat 1 halaman.");
+    EXPECT_EQ(count_of("Memulai proses Auto-Rekap PDF ke Excel..."), 0);
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().front(), "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nMisi PDF Ebupot: 2 PDF didownload, "
+                                        "terlewat 1 halaman.");
+    EXPECT_EQ(callbacks_, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Missions, SlipListOverlay,
                          ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kSlowPageTurns)),
                          [](const auto& info) {
@@ -153,7 +177,9 @@ TEST_P(SlipListLostClick, APeriodIsReadOnlyOnceThePageShowsIt) {
     EXPECT_EQ(served_sorted(), c.served) << "nothing is downloaded under a period the page did not show";
     EXPECT_EQ(lines_at("SKIP"), c.skips);
     EXPECT_EQ(count_of("Filter Masa belum terpasang untuk " + period + ", dicoba sekali lagi."), 1);
-    EXPECT_EQ(lines_at("DONE").front(), list.done_prefix + std::to_string(c.files.size()));
+    const auto obtained = std::to_string(c.files.size());
+    EXPECT_EQ(ending_line(), c.skips.empty() ? "DONE|" + std::string(list.done_prefix) + obtained
+                                             : "WARN|Hasil sebagian: " + obtained + " PDF didownload, terlewat 1 masa.");
     EXPECT_EQ(callbacks_, 1);
 }
 

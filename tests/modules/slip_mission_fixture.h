@@ -105,6 +105,19 @@ protected:
         return static_cast<int>(std::count_if(log_.begin(), log_.end(),
                                               [&](const LogEntry& e) { return message_of(e.line) == message; }));
     }
+    // "LEVEL|text" of the line that told how the run ended: its DONE line (the first:
+    // a recap after it has its own), or that of a run that missed something; empty
+    // when there was none.
+    std::string ending_line() {
+        std::lock_guard lock(log_mutex_);
+        for (const auto& e : log_) {
+            const auto message = message_of(e.line);
+            if (e.level == "DONE" || message.starts_with("Hasil sebagian: ") ||
+                message.starts_with("Tidak ada hasil: ") || message.starts_with("Berhenti di persiapan: "))
+                return e.level + "|" + message;
+        }
+        return "";
+    }
     std::vector<std::string> files_in_output(const std::string& suffix) {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(output_.path())) {

@@ -76,3 +76,16 @@ test('a failed native dialog call leaves the page unchanged', async () => {
   assert.equal(await page.locator('#file-faktur-name').textContent(), 'Belum ada file dipilih');
   await context.close();
 });
+
+test('a folder or support chat that cannot be opened says so in the alert', async () => {
+  const cases = [
+    ['📁 Buka Folder Hasil Download', 'open_output_folder', 'Folder hasil tidak dapat dibuka: /home/u/Downloads/Hasil'],
+    ['💬 CS WhatsApp', 'open_whatsapp', 'Chat CS WhatsApp tidak dapat dibuka: https://chat.example/62811?text=Halo'],
+  ];
+  for (const [button, method, message] of cases) {
+    const { page, context } = await openDashboard(browser, { answers: { [method]: { success: false, message } } });
+    await page.getByRole('button', { name: button }).click();
+    assert.deepEqual(await shownAlert(page), { title: '⚠️ Gagal', message }, method);
+    await context.close();
+  }
+});

@@ -31,6 +31,12 @@ std::string trimmed(const std::optional<std::string>& value) {
     return value ? std::string(services::trim_white_space(*value)) : std::string();
 }
 
+// A sidebar or header operation that failed: logged, and answered for the page's alert.
+Json failure_answer(const std::string& message) {
+    services::catat_log(message, "ERR");
+    return Json{{"success", false}, {"message", message}};
+}
+
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
     for (const auto& part : parts) {
@@ -112,7 +118,7 @@ Json BridgeServices::download_template(const std::string& kind) {
         services::catat_log("Template Excel berhasil dibuat: " + save_path, "SUCCESS");
         return Json{{"success", true}, {"message", "Template Excel berhasil disimpan ke:\n" + save_path}};
     } catch (const std::exception& e) {
-        return Json{{"success", false}, {"message", std::string("Gagal menyimpan template Excel:\n") + e.what()}};
+        return failure_answer(std::string("Gagal menyimpan template Excel:\n") + e.what());
     }
 }
 
@@ -121,10 +127,10 @@ Json BridgeServices::open_output_folder() {
     try {
         std::filesystem::create_directories(folder);
     } catch (const std::exception& e) {
-        return Json{{"success", false}, {"message", e.what()}};
+        return failure_answer(e.what());
     }
     if (!platform::use<platform::Desktop>().open_path(folder.string()))
-        return Json{{"success", false}, {"message", "Folder hasil tidak dapat dibuka: " + folder.string()}};
+        return failure_answer("Folder hasil tidak dapat dibuka: " + folder.string());
     return Json{{"success", true}};
 }
 
@@ -132,7 +138,9 @@ Json BridgeServices::open_whatsapp() {
     const auto& s = config::settings();
     const std::string text =
         s.WA_PESAN_DEFAULT.empty() ? "Halo Admin, butuh bantuan " + std::string(APP_NAME) + "." : s.WA_PESAN_DEFAULT;
-    platform::use<platform::Desktop>().open_path(support_chat_link(s.SUPPORT_CHAT_URL, s.WA_ADMIN, text));
+    const auto link = support_chat_link(s.SUPPORT_CHAT_URL, s.WA_ADMIN, text);
+    if (!platform::use<platform::Desktop>().open_path(link))
+        return failure_answer("Chat CS WhatsApp tidak dapat dibuka: " + link);
     return Json{{"success", true}};
 }
 
@@ -140,11 +148,9 @@ Json BridgeServices::open_pdf_guide() {
     const auto pdf_path = get_asset_path(kGuideFile);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(pdf_path, ec))
-        return Json{{"success", false},
-                    {"message", "File 'BUKU PANDUAN PENGGUNA.pdf' tidak ditemukan di direktori aplikasi."}};
+        return failure_answer("File 'BUKU PANDUAN PENGGUNA.pdf' tidak ditemukan di direktori aplikasi.");
     if (!platform::use<platform::Desktop>().open_path(pdf_path.string()))
-        return Json{{"success", false},
-                    {"message", "Gagal membuka PDF: tidak ada aplikasi yang dapat membuka " + pdf_path.string()}};
+        return failure_answer("Gagal membuka PDF: tidak ada aplikasi yang dapat membuka " + pdf_path.string());
     return Json{{"success", true}};
 }
 

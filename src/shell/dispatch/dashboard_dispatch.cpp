@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/progress_text.h"
+#include "config/user_stop.h"
 #include "platform/desktop.h"
 #include "platform/seam.h"
 #include "services/log.h"
@@ -171,6 +172,7 @@ void DashboardDispatch::enable_ui() {
 
 void force_shutdown() {
     services::catat_log("Menerima perintah Shutdown dari Telegram!", "CRITICAL");
+    config::request_user_stop();
     services::izinkan_sleep();
     platform::use<platform::Desktop>().hard_exit(0);
     // The desktop's exit does not come back; should it ever, the stop still holds.

@@ -165,7 +165,8 @@ TEST_F(BridgeServices, TheOutputFolderIsMadeAgainBeforeItIsOpened) {
     desktop->opener_works = false;
     const auto failed = api().open_output_folder();
     EXPECT_EQ(failed["success"], false);
-    EXPECT_NE(failed["message"].get<std::string>().find(folder.string()), std::string::npos) << failed;
+    EXPECT_EQ(failed["message"], "Folder hasil tidak dapat dibuka: " + folder.string());
+    EXPECT_TRUE(logged("[ERR] Folder hasil tidak dapat dibuka: " + folder.string()));
 }
 
 TEST_F(BridgeServices, AnOutputFolderThatCannotBeMadeSaysWhy) {
@@ -188,7 +189,10 @@ TEST_F(BridgeServices, TheSupportChatOpensWithTheGreetingEncoded) {
                                         "?text=Halo%20Admin%20Dravo%2C%20saya%20butuh%20bantuan%20terkait%20Pellum%20by%"
                                         "20Dravo."}));
     desktop->opener_works = false;
-    EXPECT_EQ(api().open_whatsapp(), (Json{{"success", true}}));
+    const auto failed = api().open_whatsapp();
+    EXPECT_EQ(failed["success"], false);
+    EXPECT_EQ(failed["message"], "Chat CS WhatsApp tidak dapat dibuka: " + desktop->opened().at(0));
+    EXPECT_TRUE(logged("[ERR] Chat CS WhatsApp tidak dapat dibuka: "));
 }
 
 TEST_F(BridgeServices, WithoutASupportTextTheShortGreetingIsSent) {

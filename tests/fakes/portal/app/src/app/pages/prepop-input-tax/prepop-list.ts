@@ -1,5 +1,6 @@
-import { AfterViewInit, Directive, ElementRef, OnDestroy, inject } from '@angular/core';
+import { AfterViewInit, Directive, ElementRef, OnDestroy, ViewChild, inject } from '@angular/core';
 import { MessageService } from 'primeng/api';
+import { Table } from 'primeng/table';
 
 import { EventLog } from '../../shared/event-log';
 import { downloadServedFile } from '../../shared/file-download';
@@ -23,6 +24,7 @@ export const PREPOP_DEFAULTS = {
   ignore_ticks: {} as Record<string, number>,  // "<month>": the first n ticks of it miss
   total_ahead: false,                     // the stated total runs one page ahead of the rows
   next_never_disables: false,
+  wrap_past_last: false,                  // with next_never_disables: Next on the last page shows page 1 again
 };
 
 export interface Applied {
@@ -43,6 +45,7 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
   private toast = inject(MessageService);
   private host = inject(ElementRef<HTMLElement>);
   private observer: MutationObserver | null = null;
+  @ViewChild(Table) private table?: Table;
 
   cfg = this.state.section('prepop', PREPOP_DEFAULTS);
   pageSizes = Array.from(new Set([this.cfg.page_size, 10, 25, 50])).sort((a, b) => a - b);
@@ -56,6 +59,15 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
 
   ngAfterViewInit(): void {
     if (this.cfg.next_never_disables) this.observer = keepNextEnabled(this.host.nativeElement);
+    if (this.cfg.wrap_past_last) this.host.nativeElement.addEventListener('click', (e: Event) => this.wrap(e), true);
+  }
+
+  // A Next pressed on the last page goes round to the first, rows and paginator alike.
+  private wrap(event: Event): void {
+    const onLast = this.page.first + this.page.rows >= this.list.total;
+    if (!onLast || !(event.target as HTMLElement).closest('.p-paginator-next')) return;
+    event.stopPropagation();
+    this.table?.onPageChange({ first: 0, rows: this.page.rows });
   }
 
   ngOnDestroy(): void {
