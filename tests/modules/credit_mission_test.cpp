@@ -357,7 +357,8 @@ TEST_P(CreditMissionDocumentPeriod, OnlyTheSourcePeriodsDocumentIsCredited) {
     EXPECT_EQ(credited[0]["masa"], "Maret");
     EXPECT_TRUE(portal_.events("credit_failed").empty());
     ASSERT_TRUE(telegram_.wait_for_messages(2));
-    EXPECT_NE(telegram_texts().back().find("(1/2 data dieksekusi)."), std::string::npos);
+    EXPECT_NE(telegram_texts().back().find("SEBAGIAN*\nProses Bulk Kredit Dokumen Lain: 1/2 data dieksekusi, terlewat 1 baris."),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Detail, CreditMissionDocumentPeriod,
