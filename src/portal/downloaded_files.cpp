@@ -131,7 +131,12 @@ PassResult name_owned_files(DownloadLedger& ledger, const fs::path& folder, cons
             result.busy = true;  // not written yet
             continue;
         }
-        const auto verdict = ledger.decide(entry, now, [&] { return pdf_text(entry); });
+        const auto verdict = ledger.decide(entry, now, pdf_text);
+        if (verdict.kind == DownloadLedger::Verdict::duplicate) {
+            // Another copy of a file a click already has: nothing of it is lost.
+            fs::remove(entry, ec);
+            continue;
+        }
         if (verdict.kind != DownloadLedger::Verdict::owned) continue;
         const std::string& stem = ledger.stem_of(verdict.click);
         const auto moved = move_to_free_name(entry, folder, stem, ledger.record_of(verdict.click));

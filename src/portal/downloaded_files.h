@@ -40,8 +40,11 @@ inline constexpr std::string_view kFileTidakPasti = "File baru tidak bisa dipast
 // Every click is remembered until lupakan_unduhan_tertunda(): a PDF that lands
 // late gets the name of the click it belongs to, never the next one's. When it
 // could be the PDF of this click or of an earlier one, the record numbers in its
-// text decide; when they do not, it keeps the browser's name. A click whose own
-// download is still running (or has stalled) holds no other click's file.
+// text decide; when they do not, it keeps the browser's name. A PDF whose text
+// holds another click's number is not this click's; one with the same text as
+// the file a click already has is that file again and is deleted. A click whose
+// own download is still running (or has stalled) holds no other click's file.
+// The browser may give every download the same name.
 //
 // (true, new file name), (false, "Timeout"), or (false, kFileTidakPasti) when
 // the only new files could not be told to be this click's.
