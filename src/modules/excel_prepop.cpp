@@ -1,6 +1,7 @@
 #include "modules/excel_prepop.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "modules/session_guard.h"
 #include "platform/clock.h"
 #include "portal/browser_startup.h"
+#include "portal/download_target.h"
 #include "portal/downloaded_files.h"
 #include "portal/export_capture.h"
 #include "portal/export_merge.h"
@@ -84,7 +86,10 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
     bool lengkap = false;
     try {
         services::catat_log(texts.start_line, "INIT");
-        ekspor.emplace(config::settings().FOLDER_DOWNLOAD);
+        ekspor.emplace(config::settings().FOLDER_DOWNLOAD, [&driver](const std::filesystem::path& folder) {
+            if (!driver) throw std::runtime_error("Browser belum terbuka.");
+            portal::arahkan_unduhan(*driver, folder);
+        });
         telegram::kirim_telegram(texts.telegram_start);
         config::set_progress_text("Sedang membuka browser dan login Coretax...");
         try {
@@ -131,10 +136,10 @@ void ekspor_halaman(Run& run, const portal::TableControls& controls, double paus
                     const std::string& label) {
     portal::klik_script(run.driver, controls.select_all);
     platform::pause_seconds(0.5);
-    const auto sebelum = portal::ambil_snapshot_folder(config::settings().FOLDER_DOWNLOAD);
+    run.ekspor.siapkan_klik();
     portal::klik_script(run.driver, controls.export_excel);
     platform::pause_seconds(pause_after);
-    const auto hasil = run.ekspor.tunggu_klik(sebelum, kExportWaitSeconds);
+    const auto hasil = run.ekspor.tunggu_klik(kExportWaitSeconds);
     if (hasil.terlambat > 0)
         services::catat_log("Ekspor Excel yang terlambat akhirnya diterima: " + std::to_string(hasil.terlambat) +
                                 " file.",
@@ -283,6 +288,7 @@ void invoice_pages(Run& run, InvoiceRun& invoices, const std::string& chunk_str)
                 }
                 ekspor_halaman(run, *controls, 2.0, halaman, chunk_str);
                 if (invoices.download_pdf) {
+                    run.ekspor.kembalikan_unduhan();
                     _tunggu_download_aktif_selesai(config::settings().FOLDER_DOWNLOAD, 15);
                     guarded([&] {
                         const auto classes = controls->select_all.attribute("class").value_or("");
