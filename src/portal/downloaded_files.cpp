@@ -204,6 +204,11 @@ std::string bersihkan_nama_file(const std::optional<std::string>& teks) {
     return teks ? bersihkan_nama_file(std::string_view(*teks)) : "TanpaData";
 }
 
+bool pdf_memuat_nomor(const fs::path& file, std::string_view nomor) {
+    const auto text = pdf_text(file);
+    return !text || text_holds_record(*text, std::string(nomor));
+}
+
 void beri_nama_unduhan_terlambat(const fs::path& folder) {
     const auto listing = list_entries(folder);
     if (!listing) return;

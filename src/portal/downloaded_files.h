@@ -27,6 +27,11 @@ void hapus_file_sampah(const std::filesystem::path& folder);
 std::string bersihkan_nama_file(std::string_view teks);
 std::string bersihkan_nama_file(const std::optional<std::string>& teks);
 
+// False when the PDF's text can be read and does not hold `nomor` (compared as
+// the download ledger compares record numbers); a file whose text cannot be read
+// tells nothing against it.
+bool pdf_memuat_nomor(const std::filesystem::path& file, std::string_view nomor);
+
 // The failure text when a new PDF may be this click's or an earlier click's and
 // its text does not tell: it is left under the browser's name.
 inline constexpr std::string_view kFileTidakPasti = "File baru tidak bisa dipastikan milik baris ini";

@@ -18,6 +18,7 @@
 #include "mission_doubles.h"
 #include "mission_settings.h"
 #include "modules/excel_prepop.h"
+#include "pdf/page_text.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
@@ -246,6 +247,37 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
     ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(),
               "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + 2 PDF) telah rampung!");
+}
+
+TEST_F(PrepopMission, PdfsServedUnderOneNameOneOfThemLateAreEachNamedForTheirOwnInvoice) {
+    // Every PDF comes as document.pdf; the first row's is later than its wait, so
+    // its retry's copy and the first click's both come, the second during a later
+    // row's wait. The later rows' PDFs take a while too.
+    const Names numbers = {"04024030000238700", "04024030000512150", "04024030000600001", "04024030000700002"};
+    json rows = json::array();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        json row = invoice("PT " + std::string(1, static_cast<char>('A' + i)), numbers[i], "Maret", "document.pdf");
+        row["late_ms"] = i == 0 ? 17500 : 8000;  // 70 and 32 seconds on the mission's clock
+        rows.push_back(row);
+    }
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Maret", rows}}}}},
+                         {"exports", {{"Maret|1", export_of(export_rows(rows))}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret"}, done, true); });
+
+    Names pdfs;
+    for (const auto& name : files_in_output())
+        if (name.ends_with(".pdf")) pdfs.push_back(name);
+    const Names expected = {"Maret - 2025 - PT A - 04024030000238700.pdf", "Maret - 2025 - PT B - 04024030000512150.pdf",
+                            "Maret - 2025 - PT C - 04024030000600001.pdf", "Maret - 2025 - PT D - 04024030000700002.pdf"};
+    EXPECT_EQ(pdfs, expected);
+    for (std::size_t i = 0; i < expected.size() && i < pdfs.size(); ++i) {
+        const auto text = pdf::read_page_texts(output_.path() / pdfs[i]).at(0);
+        EXPECT_NE(text.find(numbers[i]), std::string::npos) << pdfs[i] << ": " << text;
+    }
+    EXPECT_EQ(portal_.events("pdf").size(), 5u);  // the first row twice
+    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret): Seluruh 4 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    EXPECT_EQ(merged_numbers(), numbers);
 }
 
 TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
