@@ -98,6 +98,7 @@ void DownloadLedger::observe(const Entries& listing, std::size_t clicks_made, Ti
 void DownloadLedger::forget(const fs::path& entry) {
     first_seen_.erase(entry);
     handled_.erase(entry);
+    unplaced_.erase(entry);
     heirs_.erase(entry);
 }
 
@@ -171,6 +172,7 @@ DownloadLedger::Verdict DownloadLedger::decide(const fs::path& file, Time now, c
     }
     if (owners.empty()) {
         handled_.insert(file);
+        unplaced_.insert(file);
         return {Verdict::foreign};
     }
     if (const auto owner = sole_stem_owner(owners)) return {Verdict::owned, *owner};
@@ -196,6 +198,7 @@ std::optional<std::size_t> DownloadLedger::duplicated(const std::string& text, c
 
 DownloadLedger::Verdict DownloadLedger::ambiguous(const fs::path& file, const std::vector<std::size_t>& owners) {
     handled_.insert(file);
+    unplaced_.insert(file);
     // Clicks of one stem are one row, which wants one file. As many ambiguous files
     // as rows that could own them: each of those rows has had its file, whichever.
     std::set<std::string> rows;

@@ -68,6 +68,10 @@ public:
     // True once the click has its file, or once as many ambiguous files have come
     // as there were rows (stems) that could own them.
     bool settled(std::size_t click) const { return clicks_[click].delivered; }
+    // The new files seen since the first listing that no click could be given
+    // and that are still where they landed.
+    const std::set<std::filesystem::path>& unplaced() const { return unplaced_; }
+
     // True when an ambiguous file may have been this click's.
     bool touched_by_ambiguity(std::size_t click) const { return clicks_[click].ambiguous; }
 
@@ -107,6 +111,7 @@ private:
     std::vector<SharedDownload> shared_;
     std::map<std::filesystem::path, std::size_t> heirs_;       // finished form of a click's partial -> click
     std::set<std::filesystem::path> handled_;
+    std::set<std::filesystem::path> unplaced_;
     std::vector<std::set<std::string>> ambiguous_rows_;  // the stems that could own each ambiguous file
 };
 

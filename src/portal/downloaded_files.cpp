@@ -251,6 +251,16 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder,
     return {false, ledger.touched_by_ambiguity(mine) ? std::string(kFileTidakPasti) : std::string("Timeout")};
 }
 
+std::set<fs::path> unduhan_tak_tertempatkan(const fs::path& folder) {
+    std::lock_guard lock(ledgers_mutex);
+    std::set<fs::path> left;
+    for (const auto& file : ledger_of(folder).unplaced()) {
+        std::error_code ec;
+        if (fs::exists(file, ec)) left.insert(file);
+    }
+    return left;
+}
+
 void lupakan_unduhan_tertunda(const fs::path& folder) {
     std::lock_guard lock(ledgers_mutex);
     ledger_of(folder) = DownloadLedger{};

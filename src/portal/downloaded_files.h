@@ -62,6 +62,10 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const std::filesystem::
 // before a row looks whether its PDF is there already.
 void beri_nama_unduhan_terlambat(const std::filesystem::path& folder);
 
+// The PDFs that landed in `folder` since its first download of this mission and
+// could be named for no click: left under the browser's names, they are nobody's.
+std::set<std::filesystem::path> unduhan_tak_tertempatkan(const std::filesystem::path& folder);
+
 // Forgets the downloads still owed to earlier clicks in `folder`; for a new
 // mission, whose fresh browser finishes none of the old ones.
 void lupakan_unduhan_tertunda(const std::filesystem::path& folder);

@@ -188,6 +188,9 @@ TEST_F(TungguFileBaru, APdfWhoseTextNamesNeitherRowKeepsTheBrowsersNameAndFailsT
     later(30ms, [&] { write(dir_ / "doc (2).pdf", "c"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "C", 10, "333"), std::make_pair(true, std::string("C.pdf")));
     EXPECT_EQ(names(), (std::vector<std::string>{"C.pdf", "doc (1).pdf", "doc.pdf"}));
+    // Nobody's files, for a recap to leave out; one the user has moved away is none.
+    fs::remove(dir_ / "doc (1).pdf");
+    EXPECT_EQ(unduhan_tak_tertempatkan(dir_.path()), std::set<fs::path>{dir_ / "doc.pdf"});
 }
 
 TEST_F(TungguFileBaru, AClickThatShowedNoDownloadForThreeOfItsWaitsIsNoLongerOwed) {
