@@ -478,6 +478,37 @@ TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted)
     EXPECT_EQ(lines_at("SUCCESS").size(), 1u);
 }
 
+TEST_F(PrepopMission, AWorkbookTheUserSavesDuringAnExportsWaitIsKeptAndTheExportCountsAsMissing) {
+    portal_.set_state({{"prepop",
+                        {{"data",
+                          {{"2025",
+                            {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
+                             {"Februari", {invoice("PT B", "D2", "Februari", "")}}}}}},
+                         {"export_fails", {"Februari|1"}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Februari|1", export_of({{"D2", "PT B"}})}}}}}});
+    const auto user_file = output_.path() / "catatan saya.xlsx";
+    // February's export brings no file; the user saves a workbook while its wait runs.
+    std::thread user([&] {
+        if (portal_.wait_for_events("export", 2, std::chrono::seconds(120)))
+            xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"MINE"}}}, user_file);
+    });
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari", "Februari"}, done); });
+    user.join();
+
+    EXPECT_EQ(merged_numbers(), Names{"D1"});
+    ASSERT_TRUE(std::filesystem::exists(user_file));
+    EXPECT_EQ(test::read_back_with_openpyxl(user_file).at(0).at("cells").at("A2").at("value"), "MINE");
+    const auto warnings = lines_at("WARN");
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         "File Excel catatan saya.xlsx bukan hasil ekspor misi ini; dibiarkan dan tidak digabung."),
+              1);
+    EXPECT_EQ(lines_at("ERR"), Names{"Ekspor Excel Hal. 1 (Februari) gagal: file tidak diterima dalam 60 detik."});
+    EXPECT_TRUE(std::find(warnings.begin(), warnings.end(),
+                          "Hasil sebagian: 1 dari 2 ekspor Excel diterima, 1 gagal, 0 masa dilewati.") != warnings.end());
+    EXPECT_TRUE(lines_at("SUCCESS").empty());  // no "BERHASIL!"
+}
+
 TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
     portal_.set_state({{"slow", {{"page_ms", 4500}}},
                        {"prepop",
