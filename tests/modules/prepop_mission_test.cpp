@@ -280,6 +280,29 @@ TEST_F(PrepopMission, PdfsServedUnderOneNameOneOfThemLateAreEachNamedForTheirOwn
     EXPECT_EQ(merged_numbers(), numbers);
 }
 
+TEST_F(PrepopMission, ARowWhosePdfNeverComesHoldsUpNoLaterRow) {
+    const Names numbers = {"04024030000100001", "04024030000200002", "04024030000300003", "04024030000400004"};
+    json rows = json::array();
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        rows.push_back(invoice("PT " + std::string(1, static_cast<char>('A' + i)), numbers[i], "Maret", "document.pdf"));
+    rows[0]["never"] = true;
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Maret", rows}}}}},
+                         {"exports", {{"Maret|1", export_of(export_rows(rows))}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret"}, done, true); });
+
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        const std::string name = "Maret - 2025 - PT " + std::string(1, static_cast<char>('A' + i)) + " - " + numbers[i];
+        EXPECT_TRUE(logged("   [OK PDF] Baris " + std::to_string(i + 1) + "/4: " + name + ".pdf")) << name;
+        const auto text = pdf::read_page_texts(output_.path() / (name + ".pdf")).at(0);
+        EXPECT_NE(text.find(numbers[i]), std::string::npos) << name << ": " << text;
+    }
+    EXPECT_TRUE(logged("   [AUDIT GAGAL] Baris 1 (Maret - 2025 - PT A - 04024030000100001): Timeout (Maret - 2025 - PT A - "
+                       "04024030000100001)"));
+    EXPECT_FALSE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret): Seluruh 4 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    for (const auto& name : files_in_output()) EXPECT_FALSE(name.starts_with("document")) << name;
+}
+
 TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     portal_.set_state({{"prepop",
                         {{"data",
