@@ -157,18 +157,17 @@ DownloadLedger::Verdict DownloadLedger::decide(const fs::path& file, Time now, c
 
     const bool numbered = std::any_of(clicks_.begin(), clicks_.end(), [](const Click& c) { return !c.record.empty(); });
     if (const auto text = numbered ? text_of(file) : std::nullopt) {
+        // A row's second try may bring its file twice.
+        if (const auto original = duplicated(*text, text_of)) {
+            handled_.insert(file);
+            return {Verdict::duplicate, *original};
+        }
         std::vector<std::size_t> named;
         for (const auto i : owners) {
             if (text_holds_record(*text, clicks_[i].record)) named.push_back(i);
         }
         if (const auto owner = sole_stem_owner(named)) return {Verdict::owned, *owner};
-        if (named.empty()) {
-            if (const auto original = duplicated(*text, text_of)) {
-                handled_.insert(file);
-                return {Verdict::duplicate, *original};
-            }
-            if (names_another_click(*text, owners)) owners.clear();
-        }
+        if (named.empty() && names_another_click(*text, owners)) owners.clear();
     }
     if (owners.empty()) {
         handled_.insert(file);
@@ -224,10 +223,7 @@ void DownloadLedger::settle(const fs::path& file, const fs::path& moved_to, std:
     std::erase_if(shared_, [&](const SharedDownload& shared) { return shared.at == file; });
     handled_.insert(moved_to);
     first_seen_.emplace(moved_to, Sighting{clicks_.size(), now});
-    // Clicks of one stem are one row's tries: the row has its file.
-    for (auto& c : clicks_) {
-        if (c.stem == clicks_[click].stem) c.delivered = true;
-    }
+    clicks_[click].delivered = true;
     clicks_[click].partial.reset();
     clicks_[click].placed = moved_to;
 }
