@@ -1,6 +1,7 @@
 #include "modules/excel_prepop.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "modules/status_choice.h"
 #include "platform/clock.h"
 #include "portal/browser_startup.h"
+#include "portal/download_target.h"
 #include "portal/downloaded_files.h"
 #include "portal/export_capture.h"
 #include "portal/export_merge.h"
@@ -99,7 +101,10 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
     bool semua_diterima = false;
     try {
         services::catat_log(texts.start_line, "INIT");
-        ekspor.emplace(config::settings().FOLDER_DOWNLOAD);
+        ekspor.emplace(config::settings().FOLDER_DOWNLOAD, [&driver](const std::filesystem::path& folder) {
+            if (!driver) throw std::runtime_error("Browser belum terbuka.");
+            portal::arahkan_unduhan(*driver, folder);
+        });
         telegram::kirim_telegram(texts.telegram_start);
         config::set_progress_text("Sedang membuka browser dan login Coretax...");
         try {
@@ -146,10 +151,10 @@ void ekspor_halaman(Run& run, const portal::TableControls& controls, double paus
                     const std::string& label) {
     portal::klik_script(run.driver, controls.select_all);
     platform::pause_seconds(0.5);
-    const auto sebelum = portal::ambil_snapshot_folder(config::settings().FOLDER_DOWNLOAD);
+    run.ekspor.siapkan_klik();
     portal::klik_script(run.driver, controls.export_excel);
     platform::pause_seconds(pause_after);
-    const auto hasil = run.ekspor.tunggu_klik(sebelum, kExportWaitSeconds);
+    const auto hasil = run.ekspor.tunggu_klik(kExportWaitSeconds);
     if (hasil.terlambat > 0)
         services::catat_log("Ekspor Excel yang terlambat akhirnya diterima: " + std::to_string(hasil.terlambat) +
                                 " file.",
@@ -322,6 +327,7 @@ void invoice_pages(Run& run, InvoiceRun& invoices, const std::vector<std::string
                 invoices.baris_tertunda.reset();
                 ekspor_halaman(run, *controls, 2.0, halaman, chunk_str);
                 if (invoices.download_pdf) {
+                    run.ekspor.kembalikan_unduhan();
                     _tunggu_download_aktif_selesai(config::settings().FOLDER_DOWNLOAD, 15);
                     guarded([&] {
                         const auto classes = controls->select_all.attribute("class").value_or("");

@@ -129,7 +129,9 @@ DownloadMissionSlots make_slots(const std::string& tahun) {
         services::catat_log("Memulai proses Auto-Rekap PDF 1721-A1 ke Excel...", "INFO");
         telegram::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(total) +
                                  " PDF A1.\n\nMemulai pemindaian ke Excel...");
-        jalankan_rekap_pdf_a1(config::settings().FOLDER_DOWNLOAD, callback_finish);
+        const auto& folder = config::settings().FOLDER_DOWNLOAD;
+        // What the mission's clicks brought but could not name is nobody's slip.
+        jalankan_rekap_pdf_a1(folder, callback_finish, portal::unduhan_tak_tertempatkan(folder));
     };
     return s;
 }

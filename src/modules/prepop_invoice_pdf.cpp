@@ -39,6 +39,11 @@ bool non_empty_file(const fs::path& path) {
 
 const fs::path& output_folder() { return config::settings().FOLDER_DOWNLOAD; }
 
+// The invoice number a row's PDF holds; none for the stand-in of an empty cell.
+std::string nomor_rekaman(const std::string& nomor_faktur) {
+    return nomor_faktur.rfind("Faktur_", 0) == 0 ? std::string() : nomor_faktur;
+}
+
 std::string baris(int index) { return "Baris " + std::to_string(index + 1); }
 
 // The 0-based indexes of the page's rows that are not the empty-table row.
@@ -132,16 +137,22 @@ std::pair<bool, std::optional<std::string>> _cek_pdf_faktur_masukan_sudah_ada(co
                                                                               const std::string& final_filename,
                                                                               const std::string& raw_nomor) {
     try {
+        const std::string record = nomor_rekaman(raw_nomor);
+        // A file named for the row that holds another invoice is not the row's.
+        const auto holds_own = [&](const fs::path& file) {
+            return non_empty_file(file) && (record.empty() || portal::pdf_memuat_nomor(file, record));
+        };
         const auto exact = folder / (final_filename + ".pdf");
-        if (non_empty_file(exact)) return {true, exact.filename().string()};
+        if (holds_own(exact)) return {true, exact.filename().string()};
+        if (record.empty()) return {false, std::nullopt};
         const auto nomor = portal::bersihkan_nama_file(std::string_view(raw_nomor));
-        if (nomor.empty() || nomor.rfind("Faktur_", 0) == 0) return {false, std::nullopt};
+        if (nomor.empty()) return {false, std::nullopt};
         const auto suffix = lower(" - " + nomor + ".pdf");
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const auto name = it->path().filename().string();
             if (lower(it->path().extension().string()) != ".pdf") continue;
-            if (ends_with(lower(name), suffix) && non_empty_file(it->path())) return {true, name};
+            if (ends_with(lower(name), suffix) && holds_own(it->path())) return {true, name};
         }
     } catch (const std::exception&) {
     }
@@ -181,7 +192,8 @@ HasilUnduhBaris _unduh_pdf_satu_baris_masukan(portal::BrowserSession& driver, po
                                 "EXEC");
             portal::klik_script(driver, buttons.front());
             const auto [ok, new_name] =
-                portal::tunggu_file_baru_dan_rename(output_folder(), snapshot, meta.final_filename, 60);
+                portal::tunggu_file_baru_dan_rename(output_folder(), snapshot, meta.final_filename, 60,
+                                                    nomor_rekaman(meta.nomor_faktur));
             hasil = ok ? HasilUnduhBaris{true, new_name, true}
                        : HasilUnduhBaris{false, "Timeout (" + meta.final_filename + ")", false};
         },

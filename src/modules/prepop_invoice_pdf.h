@@ -15,7 +15,8 @@ namespace pellum::modules::excel_prepop {
 // (found, file name): "{final_filename}.pdf" of more than 0 bytes, else any PDF
 // whose name ends in " - {cleaned number}.pdf" in any letter case (an earlier
 // run may have named masa, year or seller apart). A "Faktur_" number, which
-// stands for an empty cell, only matches the exact name.
+// stands for an empty cell, only matches the exact name. A PDF whose text can
+// be read and does not hold the number is not this invoice's.
 std::pair<bool, std::optional<std::string>> _cek_pdf_faktur_masukan_sudah_ada(const std::filesystem::path& folder,
                                                                               const std::string& final_filename,
                                                                               const std::string& raw_nomor);

@@ -142,7 +142,7 @@ std::string telegram_done_text(const RecapKind& kind, std::size_t sukses, std::s
 }
 
 void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,
-               const std::function<void()>& callback_finish) {
+               const std::function<void()>& callback_finish, const std::set<std::filesystem::path>& leave_out) {
     catat_log(kind.start_line, "INIT");
 
     std::error_code ec;
@@ -151,7 +151,14 @@ void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,
         return finish(callback_finish);
     }
 
-    const auto pdfs = list_recap_pdfs(folder_path);
+    std::vector<std::filesystem::path> pdfs;
+    for (auto& pdf : list_recap_pdfs(folder_path)) {
+        if (!leave_out.count(pdf)) {
+            pdfs.push_back(std::move(pdf));
+            continue;
+        }
+        catat_log("Dilewati, tidak dipastikan milik baris mana pun: " + pdf.filename().string(), "WARN");
+    }
     const std::size_t total_file = pdfs.size();
     if (total_file == 0) {
         catat_log("Tidak ada file PDF di folder tersebut.", "WARN");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,9 +28,9 @@ struct RecapKind {
 };
 
 // Calls `callback_finish` (when set) once on every normal end. Throws, without calling
-// it, when the workbook cannot be written.
+// it, when the workbook cannot be written. The PDFs in `leave_out` are not read.
 void run_recap(const RecapKind& kind, const std::filesystem::path& folder_path,
-               const std::function<void()>& callback_finish);
+               const std::function<void()>& callback_finish, const std::set<std::filesystem::path>& leave_out = {});
 
 // The PDFs directly in `folder`: names ending in ".pdf" in any case, not beginning with
 // a dot, in the order the folder lists them; folders so named included (they fail to read).

@@ -153,6 +153,11 @@ RecapRecord ekstrak_data_a1(std::string_view teks_pdf, std::string_view nama_fil
 namespace pellum::modules {
 
 void jalankan_rekap_pdf_a1(const std::filesystem::path& folder_path, const std::function<void()>& callback_finish) {
+    jalankan_rekap_pdf_a1(folder_path, callback_finish, {});
+}
+
+void jalankan_rekap_pdf_a1(const std::filesystem::path& folder_path, const std::function<void()>& callback_finish,
+                           const std::set<std::filesystem::path>& leave_out) {
     static const RecapKind kind{
         .start_line = "Misi: Rekap PDF 1721-A1 ke Excel",
         .slips_read = "Formulir 1721-A1",
@@ -164,7 +169,7 @@ void jalankan_rekap_pdf_a1(const std::filesystem::path& folder_path, const std::
         .extract = [](std::string_view teks, std::string_view nama) { return ekstrak_data_a1(teks, nama); },
         .run_sets_file_name = false,
     };
-    run_recap(kind, folder_path, callback_finish);
+    run_recap(kind, folder_path, callback_finish, leave_out);
 }
 
 }  // namespace pellum::modules

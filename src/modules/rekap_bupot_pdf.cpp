@@ -130,6 +130,11 @@ RecapRecord ekstrak_data_dari_teks(std::string_view teks_pdf, std::string_view n
 namespace pellum::modules {
 
 void jalankan_rekap_pdf_bupot(const std::filesystem::path& folder_path, const std::function<void()>& callback_finish) {
+    jalankan_rekap_pdf_bupot(folder_path, callback_finish, {});
+}
+
+void jalankan_rekap_pdf_bupot(const std::filesystem::path& folder_path, const std::function<void()>& callback_finish,
+                              const std::set<std::filesystem::path>& leave_out) {
     static const RecapKind kind{
         .start_line = "Misi: Rekap PDF Bupot Pihak Lain ke Excel",
         .slips_read = "Bukti Potong",
@@ -141,7 +146,7 @@ void jalankan_rekap_pdf_bupot(const std::filesystem::path& folder_path, const st
         .extract = [](std::string_view teks, std::string_view nama) { return ekstrak_data_dari_teks(teks, nama); },
         .run_sets_file_name = true,
     };
-    run_recap(kind, folder_path, callback_finish);
+    run_recap(kind, folder_path, callback_finish, leave_out);
 }
 
 }  // namespace pellum::modules

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string_view>
 
 #include "modules/recap_record.h"
@@ -22,5 +23,8 @@ RecapRecord ekstrak_data_dari_teks(std::string_view teks_pdf, std::string_view n
 // `callback_finish` (when set) once at the end. Throws when the workbook cannot be
 // written; the callback is then left to the caller.
 void jalankan_rekap_pdf_bupot(const std::filesystem::path& folder_path, const std::function<void()>& callback_finish);
+// The same leaving out the PDFs in `leave_out`.
+void jalankan_rekap_pdf_bupot(const std::filesystem::path& folder_path, const std::function<void()>& callback_finish,
+                              const std::set<std::filesystem::path>& leave_out);
 
 }  // namespace pellum::modules

@@ -5,6 +5,7 @@
 #include "modules/rekap_bupot_pdf.h"
 #include "modules/slip_page_pass.h"
 #include "modules/slip_table_waits.h"
+#include "portal/downloaded_files.h"
 #include "services/log.h"
 #include "telegram/telegram.h"
 
@@ -67,7 +68,9 @@ void hand_over_to_bupot_recap(int sukses_total, const CallbackFinish& callback_f
     services::catat_log("Memulai proses Auto-Rekap PDF ke Excel...", "INFO");
     telegram::kirim_telegram("✅ *DOWNLOAD SELESAI*\nBerhasil mengunduh " + std::to_string(sukses_total) +
                              " PDF Bupot.\n\nMemulai proses pemindaian (ekstraksi) ke Excel...");
-    jalankan_rekap_pdf_bupot(config::settings().FOLDER_DOWNLOAD, callback_finish);
+    const auto& folder = config::settings().FOLDER_DOWNLOAD;
+    // What the mission's clicks brought but could not name is nobody's slip.
+    jalankan_rekap_pdf_bupot(folder, callback_finish, portal::unduhan_tak_tertempatkan(folder));
 }
 
 }  // namespace pellum::modules

@@ -131,7 +131,12 @@ PassResult name_owned_files(DownloadLedger& ledger, const fs::path& folder, cons
             result.busy = true;  // not written yet
             continue;
         }
-        const auto verdict = ledger.decide(entry, now, [&] { return pdf_text(entry); });
+        const auto verdict = ledger.decide(entry, now, pdf_text);
+        if (verdict.kind == DownloadLedger::Verdict::duplicate) {
+            // Another copy of a file a click already has: nothing of it is lost.
+            fs::remove(entry, ec);
+            continue;
+        }
         if (verdict.kind != DownloadLedger::Verdict::owned) continue;
         const std::string& stem = ledger.stem_of(verdict.click);
         const auto moved = move_to_free_name(entry, folder, stem, ledger.record_of(verdict.click));
@@ -199,6 +204,11 @@ std::string bersihkan_nama_file(const std::optional<std::string>& teks) {
     return teks ? bersihkan_nama_file(std::string_view(*teks)) : "TanpaData";
 }
 
+bool pdf_memuat_nomor(const fs::path& file, std::string_view nomor) {
+    const auto text = pdf_text(file);
+    return !text || text_holds_record(*text, std::string(nomor));
+}
+
 void beri_nama_unduhan_terlambat(const fs::path& folder) {
     const auto listing = list_entries(folder);
     if (!listing) return;
@@ -239,6 +249,16 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const fs::path& folder,
         platform::pause_seconds(1);
     }
     return {false, ledger.touched_by_ambiguity(mine) ? std::string(kFileTidakPasti) : std::string("Timeout")};
+}
+
+std::set<fs::path> unduhan_tak_tertempatkan(const fs::path& folder) {
+    std::lock_guard lock(ledgers_mutex);
+    std::set<fs::path> left;
+    for (const auto& file : ledger_of(folder).unplaced()) {
+        std::error_code ec;
+        if (fs::exists(file, ec)) left.insert(file);
+    }
+    return left;
 }
 
 void lupakan_unduhan_tertunda(const fs::path& folder) {

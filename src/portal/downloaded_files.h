@@ -27,6 +27,11 @@ void hapus_file_sampah(const std::filesystem::path& folder);
 std::string bersihkan_nama_file(std::string_view teks);
 std::string bersihkan_nama_file(const std::optional<std::string>& teks);
 
+// False when the PDF's text can be read and does not hold `nomor` (compared as
+// the download ledger compares record numbers); a file whose text cannot be read
+// tells nothing against it.
+bool pdf_memuat_nomor(const std::filesystem::path& file, std::string_view nomor);
+
 // The failure text when a new PDF may be this click's or an earlier click's and
 // its text does not tell: it is left under the browser's name.
 inline constexpr std::string_view kFileTidakPasti = "File baru tidak bisa dipastikan milik baris ini";
@@ -40,8 +45,11 @@ inline constexpr std::string_view kFileTidakPasti = "File baru tidak bisa dipast
 // Every click is remembered until lupakan_unduhan_tertunda(): a PDF that lands
 // late gets the name of the click it belongs to, never the next one's. When it
 // could be the PDF of this click or of an earlier one, the record numbers in its
-// text decide; when they do not, it keeps the browser's name. A click whose own
-// download is still running (or has stalled) holds no other click's file.
+// text decide; when they do not, it keeps the browser's name. A PDF whose text
+// holds another click's number is not this click's; one with the same text as
+// the file a click already has is that file again and is deleted. A click whose
+// own download is still running (or has stalled) holds no other click's file.
+// The browser may give every download the same name.
 //
 // (true, new file name), (false, "Timeout"), or (false, kFileTidakPasti) when
 // the only new files could not be told to be this click's.
@@ -53,6 +61,10 @@ std::pair<bool, std::string> tunggu_file_baru_dan_rename(const std::filesystem::
 // Names the PDFs of earlier clicks that have landed since their waits ended,
 // before a row looks whether its PDF is there already.
 void beri_nama_unduhan_terlambat(const std::filesystem::path& folder);
+
+// The PDFs that landed in `folder` since its first download of this mission and
+// could be named for no click: left under the browser's names, they are nobody's.
+std::set<std::filesystem::path> unduhan_tak_tertempatkan(const std::filesystem::path& folder);
 
 // Forgets the downloads still owed to earlier clicks in `folder`; for a new
 // mission, whose fresh browser finishes none of the old ones.

@@ -50,6 +50,10 @@ std::string Session::current_url() { return core_->command("GET", "/url").get<st
 
 std::string Session::title() { return core_->command("GET", "/title").get<std::string>(); }
 
+nlohmann::json Session::execute_cdp(std::string_view command, const nlohmann::json& params) {
+    return core_->command("POST", "/goog/cdp/execute", {{"cmd", command}, {"params", params}});
+}
+
 void Session::back() { core_->command("POST", "/back"); }
 
 void Session::refresh() { core_->command("POST", "/refresh"); }

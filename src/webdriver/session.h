@@ -54,6 +54,10 @@ public:
     // Runs `script` as a function body; `arguments[i]` are the args. Elements in
     // the result come back as references: see element().
     nlohmann::json execute(std::string_view script, std::vector<ScriptArg> args = {});
+    // Sends a DevTools command of the browser through the driver (chromedriver's
+    // "goog/cdp/execute") and returns its result.
+    nlohmann::json execute_cdp(std::string_view command, const nlohmann::json& params = nlohmann::json::object());
+
     // The element a script returned; std::invalid_argument when it is none.
     Element element(const nlohmann::json& reference) const;
     bool is_element(const nlohmann::json& value) const;

@@ -19,6 +19,7 @@
 #include "mission_doubles.h"
 #include "mission_settings.h"
 #include "modules/excel_prepop.h"
+#include "pdf/page_text.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
@@ -251,6 +252,60 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
     ASSERT_TRUE(telegram_.wait_for_messages(2));
     EXPECT_EQ(telegram_texts().back(),
               "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + 2 PDF) telah rampung!");
+}
+
+TEST_F(PrepopMission, PdfsServedUnderOneNameOneOfThemLateAreEachNamedForTheirOwnInvoice) {
+    // Every PDF comes as document.pdf; the first row's is later than its wait, so
+    // its retry's copy and the first click's both come, the second during a later
+    // row's wait. The later rows' PDFs take a while too.
+    const Names numbers = {"04024030000238700", "04024030000512150", "04024030000600001", "04024030000700002"};
+    json rows = json::array();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        json row = invoice("PT " + std::string(1, static_cast<char>('A' + i)), numbers[i], "Maret", "document.pdf");
+        row["late_ms"] = i == 0 ? 17500 : 8000;  // 70 and 32 seconds on the mission's clock
+        rows.push_back(row);
+    }
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Maret", rows}}}}},
+                         {"exports", {{"Maret|1", export_of(export_rows(rows))}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret"}, done, true); });
+
+    Names pdfs;
+    for (const auto& name : files_in_output())
+        if (name.ends_with(".pdf")) pdfs.push_back(name);
+    const Names expected = {"Maret - 2025 - PT A - 04024030000238700.pdf", "Maret - 2025 - PT B - 04024030000512150.pdf",
+                            "Maret - 2025 - PT C - 04024030000600001.pdf", "Maret - 2025 - PT D - 04024030000700002.pdf"};
+    EXPECT_EQ(pdfs, expected);
+    for (std::size_t i = 0; i < expected.size() && i < pdfs.size(); ++i) {
+        const auto text = pdf::read_page_texts(output_.path() / pdfs[i]).at(0);
+        EXPECT_NE(text.find(numbers[i]), std::string::npos) << pdfs[i] << ": " << text;
+    }
+    EXPECT_EQ(portal_.events("pdf").size(), 5u);  // the first row twice
+    EXPECT_TRUE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret): Seluruh 4 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    EXPECT_EQ(merged_numbers(), numbers);
+}
+
+TEST_F(PrepopMission, ARowWhosePdfNeverComesHoldsUpNoLaterRow) {
+    const Names numbers = {"04024030000100001", "04024030000200002", "04024030000300003", "04024030000400004"};
+    json rows = json::array();
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        rows.push_back(invoice("PT " + std::string(1, static_cast<char>('A' + i)), numbers[i], "Maret", "document.pdf"));
+    rows[0]["never"] = true;
+    portal_.set_state({{"prepop",
+                        {{"data", {{"2025", {{"Maret", rows}}}}},
+                         {"exports", {{"Maret|1", export_of(export_rows(rows))}}}}}});
+    run([](const CallbackFinish& done) { jalankan_download_prepop_faktur("2025", {"Maret"}, done, true); });
+
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        const std::string name = "Maret - 2025 - PT " + std::string(1, static_cast<char>('A' + i)) + " - " + numbers[i];
+        EXPECT_TRUE(logged("   [OK PDF] Baris " + std::to_string(i + 1) + "/4: " + name + ".pdf")) << name;
+        const auto text = pdf::read_page_texts(output_.path() / (name + ".pdf")).at(0);
+        EXPECT_NE(text.find(numbers[i]), std::string::npos) << name << ": " << text;
+    }
+    EXPECT_TRUE(logged("   [AUDIT GAGAL] Baris 1 (Maret - 2025 - PT A - 04024030000100001): Timeout (Maret - 2025 - PT A - "
+                       "04024030000100001)"));
+    EXPECT_FALSE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret): Seluruh 4 PDF Faktur Masukan terverifikasi lengkap (100%)."));
+    for (const auto& name : files_in_output()) EXPECT_FALSE(name.starts_with("document")) << name;
 }
 
 TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
@@ -515,6 +570,37 @@ TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted)
     EXPECT_EQ(test::read_back_with_openpyxl(recap_file).at(0).at("cells").at("A2").at("value"), "recap");
     EXPECT_EQ(files_in_output().size(), 3u) << ::testing::PrintToString(files_in_output());
     EXPECT_EQ(lines_at("SUCCESS").size(), 1u);
+}
+
+TEST_F(PrepopMission, AWorkbookTheUserSavesDuringAnExportsWaitIsKeptAndTheExportCountsAsMissing) {
+    portal_.set_state({{"prepop",
+                        {{"data",
+                          {{"2025",
+                            {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
+                             {"Februari", {invoice("PT B", "D2", "Februari", "")}}}}}},
+                         {"export_fails", {"Februari|1"}},
+                         {"exports",
+                          {{"Januari|1", export_of({{"D1", "PT A"}})}, {"Februari|1", export_of({{"D2", "PT B"}})}}}}}});
+    const auto user_file = output_.path() / "catatan saya.xlsx";
+    // February's export brings no file; the user saves a workbook while its wait runs.
+    std::thread user([&] {
+        if (portal_.wait_for_events("export", 2, std::chrono::seconds(120)))
+            xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"MINE"}}}, user_file);
+    });
+    run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari", "Februari"}, done); });
+    user.join();
+
+    EXPECT_EQ(merged_numbers(), Names{"D1"});
+    ASSERT_TRUE(std::filesystem::exists(user_file));
+    EXPECT_EQ(test::read_back_with_openpyxl(user_file).at(0).at("cells").at("A2").at("value"), "MINE");
+    const auto warnings = lines_at("WARN");
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         "File Excel catatan saya.xlsx bukan hasil ekspor misi ini; dibiarkan dan tidak digabung."),
+              1);
+    EXPECT_EQ(lines_at("ERR"), Names{"Ekspor Excel Hal. 1 (Februari) gagal: file tidak diterima dalam 60 detik."});
+    EXPECT_TRUE(std::find(warnings.begin(), warnings.end(),
+                          "Hasil sebagian: 1 dari 2 ekspor Excel diterima, 1 gagal, 0 masa dilewati.") != warnings.end());
+    EXPECT_TRUE(lines_at("SUCCESS").empty());  // no "BERHASIL!"
 }
 
 TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {

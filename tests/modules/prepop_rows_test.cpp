@@ -12,6 +12,7 @@
 #include "modules/prepop_table.h"
 #include "platform/clock.h"
 #include "platform/seam.h"
+#include "slip_pdf.h"
 #include "temp_folder.h"
 
 namespace pellum::modules::excel_prepop {
@@ -183,6 +184,17 @@ TEST_F(PrepopPresentPdf, SameNumberUnderOtherNamePartsCountsInAnyCase) {
     EXPECT_TRUE(found);
     EXPECT_EQ(name, "Januari - 2024 - pt lama - AB-0100.PDF");
     EXPECT_FALSE(_cek_pdf_faktur_masukan_sudah_ada(folder_.path(), "Maret - 2025 - PT Baru - 10100", "10100").first);
+}
+
+TEST_F(PrepopPresentPdf, AFileNamedForTheRowThatHoldsAnotherInvoiceIsNotTheRows) {
+    const std::string stem = "Maret - 2025 - PT B - 04024030000512150";
+    test::write_pdf(folder_ / (stem + ".pdf"), {{{{40, "Nomor Faktur: 04024030000238700"}}}});
+    EXPECT_FALSE(_cek_pdf_faktur_masukan_sudah_ada(folder_.path(), stem, "04024030000512150").first);
+    test::write_pdf(folder_ / "Januari - 2024 - PT B - 04024030000512150.pdf", {{{{40, "Nomor: 040.240-30.000512150"}}}});
+    EXPECT_EQ(_cek_pdf_faktur_masukan_sudah_ada(folder_.path(), stem, "04024030000512150").second,
+              "Januari - 2024 - PT B - 04024030000512150.pdf");
+    test::write_pdf(folder_ / (stem + ".pdf"), {{{{40, "Nomor Faktur: 04024030000512150"}}}});
+    EXPECT_EQ(_cek_pdf_faktur_masukan_sudah_ada(folder_.path(), stem, "04024030000512150").second, stem + ".pdf");
 }
 
 TEST_F(PrepopPresentPdf, AnEmptyNumberCellMatchesOnlyTheExactName) {

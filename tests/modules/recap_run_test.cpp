@@ -238,6 +238,27 @@ TEST_F(RecapRun, EveryWithholdingFieldInBothDrawingOrders) {
                 << kolom_rapi_bupot[c] << " of " << cells["A" + std::to_string(row)]["value"];
 }
 
+TEST_F(RecapRun, AStrayDownloadTheMissionCouldNotPlaceIsNotRead) {
+    test::BupotSlip stray;
+    stray.nomor = "2501XYZ99";
+    test::write_pdf(output() / "Januari 2025 - 2501ABC12 - NORMAL - CV A.pdf", {test::bupot_lines({})});
+    test::write_pdf(output() / "document.pdf", {test::bupot_lines(stray)});
+
+    jalankan_rekap_pdf_bupot(output(), counting_callback(), {output() / "document.pdf"});
+
+    EXPECT_EQ(callbacks_, 1);
+    EXPECT_EQ(messages("PROC"), std::vector<std::string>{"Scan [1/1]: Januari 2025 - 2501ABC12 - NORMAL - CV A.pdf"});
+    EXPECT_EQ(messages("WARN"), std::vector<std::string>{"Dilewati, tidak dipastikan milik baris mana pun: document.pdf"});
+    const auto written = workbooks("REKAP_BUPOT_PDF_");
+    ASSERT_EQ(written.size(), 1u);
+    const auto sheets = test::read_back_with_openpyxl(written[0]);
+    const auto& cells = sheets[0]["cells"];
+    EXPECT_TRUE(cells.contains("A2"));
+    EXPECT_FALSE(cells.contains("A3"));
+    EXPECT_EQ(cells.dump().find("2501XYZ99"), std::string::npos) << cells.dump();
+    EXPECT_TRUE(fs::exists(output() / "document.pdf"));
+}
+
 TEST_F(RecapRun, EveryA1FieldInBothDrawingOrders) {
     const test::A1Slip s;
     const std::string name = "Desember 2025 - 2500000123 - BUDI SANTOSO.pdf";

@@ -188,6 +188,9 @@ TEST_F(TungguFileBaru, APdfWhoseTextNamesNeitherRowKeepsTheBrowsersNameAndFailsT
     later(30ms, [&] { write(dir_ / "doc (2).pdf", "c"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "C", 10, "333"), std::make_pair(true, std::string("C.pdf")));
     EXPECT_EQ(names(), (std::vector<std::string>{"C.pdf", "doc (1).pdf", "doc.pdf"}));
+    // Nobody's files, for a recap to leave out; one the user has moved away is none.
+    fs::remove(dir_ / "doc (1).pdf");
+    EXPECT_EQ(unduhan_tak_tertempatkan(dir_.path()), std::set<fs::path>{dir_ / "doc.pdf"});
 }
 
 TEST_F(TungguFileBaru, AClickThatShowedNoDownloadForThreeOfItsWaitsIsNoLongerOwed) {
@@ -278,6 +281,77 @@ TEST_F(TungguFileBaru, ARetryWhoseOwnDownloadIsStillPartialIsNotHeldByTheFileles
     write(dir_ / "a.pdf.crdownload", "half");
     later(30ms, [&] { std::filesystem::rename(dir_ / "a.pdf.crdownload", dir_ / "a.pdf"); });
     EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 10), std::make_pair(true, std::string("A.pdf")));
+}
+
+// The same waits on a clock that moves only when the program pauses: every
+// download is in the folder before its row's wait begins.
+class TungguFileBaruFakeClock : public TungguFileBaru {
+protected:
+    std::shared_ptr<platform::FakeClock> fake_ = std::make_shared<platform::FakeClock>();
+    platform::Override<platform::Clock> on_fake_{fake_};
+};
+
+std::string text_of(const fs::path& file) { return pdf::read_page_texts(file).at(0); }
+
+TEST_F(TungguFileBaruFakeClock, EveryPdfUnderOneNameIsTakenForItsOwnRow) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Maret - A", "01024030000111657"}, {"Maret - B", "01024030000254115"}, {"Maret - C", "01024030000333333"}};
+    for (const auto& [stem, record] : rows) {
+        SCOPED_TRACE(stem);
+        const FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+        land_pdf(dir_ / "document.pdf", record);
+        EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, stem, 60, record),
+                  std::make_pair(true, std::string(stem) + ".pdf"));
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"Maret - A.pdf", "Maret - B.pdf", "Maret - C.pdf"}));
+    for (const auto& [stem, record] : rows) {
+        EXPECT_NE(text_of(dir_ / (std::string(stem) + ".pdf")).find(record), std::string::npos) << stem;
+    }
+}
+
+TEST_F(TungguFileBaruFakeClock, AClickThatNeverDownloadsHoldsUpNoRowOnceTheClockIsPastItsWaits) {
+    // Row A's click starts no download at all.
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 60).second, "Timeout");
+    // Row B's download shows while A may still be owed one; it is B's by its text.
+    snapshot = ambil_snapshot_folder(dir_.path());
+    land_pdf(dir_ / "document.pdf.crdownload", "02B");
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 60, "02B").second, "Timeout");
+    fs::rename(dir_ / "document.pdf.crdownload", dir_ / "document.pdf");
+    beri_nama_unduhan_terlambat(dir_.path());
+    ASSERT_TRUE(fs::exists(dir_ / "B.pdf"));
+
+    // Past three of A's waits: rows C and D take their files, texts or none.
+    fake_->advance(std::chrono::seconds(3 * 60));
+    for (const std::string row : {"C", "D"}) {
+        SCOPED_TRACE(row);
+        snapshot = ambil_snapshot_folder(dir_.path());
+        write(dir_ / ("doc-" + row + ".pdf"), row);
+        EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, row, 60, "04" + row),
+                  std::make_pair(true, row + ".pdf"));
+        EXPECT_EQ(test::read_file(dir_ / (row + ".pdf")), row);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"B.pdf", "C.pdf", "D.pdf"}));
+}
+
+TEST_F(TungguFileBaruFakeClock, ALateCopyOfARowsPdfIsNeitherTheNextRowsNorLeftBehind) {
+    // Row A's first click is slow; its retry brings A's invoice.
+    FolderSnapshot snapshot = ambil_snapshot_folder(dir_.path());
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 60, "04024030000238700").second, "Timeout");
+    snapshot = ambil_snapshot_folder(dir_.path());
+    land_pdf(dir_ / "document.pdf", "04024030000238700");
+    EXPECT_TRUE(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "A", 60, "04024030000238700").first);
+
+    // During row B's wait the first click's copy lands before B's own PDF.
+    snapshot = ambil_snapshot_folder(dir_.path());
+    land_pdf(dir_ / "document (1).pdf", "04024030000238700");
+    land_pdf(dir_ / "document (2).pdf", "04024030000512150");
+    EXPECT_EQ(tunggu_file_baru_dan_rename(dir_.path(), snapshot, "B", 60, "04024030000512150"),
+              std::make_pair(true, std::string("B.pdf")));
+    beri_nama_unduhan_terlambat(dir_.path());
+    EXPECT_EQ(names(), (std::vector<std::string>{"A.pdf", "B.pdf"}));
+    EXPECT_NE(text_of(dir_ / "A.pdf").find("04024030000238700"), std::string::npos);
+    EXPECT_NE(text_of(dir_ / "B.pdf").find("04024030000512150"), std::string::npos);
 }
 
 TEST_F(TungguFileBaru, ANameTooLongForTheFileSystemIsShortenedAndStillTaken) {

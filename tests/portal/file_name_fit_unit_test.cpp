@@ -110,6 +110,18 @@ TEST(FitStem, APathWithNoRoomLeftKeepsTheRecordNumber) {
     EXPECT_LE(folder.size() + 1 + fitted.size() + 4, 259u) << fitted;
 }
 
+TEST(FitStem, InADeepFolderTheWholePathLimitDecidesAndCountsTheSeparator) {
+    // Deep enough that the path, not the name, binds on Linux.
+    const std::string folder = "/home/u" + repeat("/folder_nested", 277);
+    ASSERT_GT(folder.size() + 1 + 255, linux_limits.path_bytes);
+    const std::string number = "01024030000254115";
+    const std::string stem = "Maret 2024 - " + number + " - PT " + repeat("X", 200);
+    const std::string fitted = fit_stem(folder, stem, number, ".pdf", linux_limits);
+    EXPECT_NE(fitted.find(number), std::string::npos) << fitted;
+    // Exactly full: the folder, its separator and the file name.
+    EXPECT_EQ(folder.size() + 1 + fitted.size() + 4, linux_limits.path_bytes) << fitted;
+}
+
 TEST(TextHoldsRecord, FindsTheRecordNumberOnlyAsAWholeWord) {
     const struct {
         const char* text;

@@ -16,9 +16,11 @@ namespace {
 
 using nlohmann::json;
 
-// A small but well-formed one-page PDF that names the file it was served as.
-std::string pdf_bytes(const std::string& name) {
-    const std::string text = "BT /F1 12 Tf 72 720 Td (" + name + ") Tj ET";
+// A small but well-formed one-page PDF that names the file it was served as, and
+// the record it is of when the page said.
+std::string pdf_bytes(const std::string& name, const std::string& record) {
+    const std::string shown = record.empty() ? name : name + " " + record;
+    const std::string text = "BT /F1 12 Tf 72 720 Td (" + shown + ") Tj ET";
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -134,7 +136,7 @@ struct FakePortal::Impl {
             res.set_content(json(events).dump(), "application/json");
         });
         server.Get(R"(/__fake/files/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-            serve_download(req.matches[1].str(), req.has_param("inline"), res);
+            serve_download(req.matches[1].str(), req.has_param("inline"), req.get_param_value("text"), res);
         });
         server.Get(R"(/static/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
             const auto file = files.static_file(req.matches[1].str());
@@ -163,7 +165,8 @@ struct FakePortal::Impl {
         return files.page_for(path);
     }
 
-    void serve_download(const std::string& name, bool show_inline, httplib::Response& res) {
+    void serve_download(const std::string& name, bool show_inline, const std::string& record_number,
+                        httplib::Response& res) {
         const json spec = snapshot().value("files", json::object()).value(name, json::object());
         sleep_ms(spec);
         if (spec.contains("status") && spec.at("status").get<int>() != 200) {
@@ -172,7 +175,7 @@ struct FakePortal::Impl {
         }
         const bool pdf = name.size() > 4 && name.substr(name.size() - 4) == ".pdf";
         const std::string body = spec.contains("content") ? spec.at("content").get<std::string>()
-                                 : pdf                    ? pdf_bytes(name)
+                                 : pdf                    ? pdf_bytes(name, record_number)
                                                           : std::string("file " + name);
         const std::string type =
             spec.value("type", pdf ? std::string("application/pdf") : std::string("application/octet-stream"));

@@ -13,6 +13,8 @@ import { TableLoad } from '../../shared/table-load';
 export interface PrepopRow {
   cells: string[];  // NPWP, date, seller, number, status, masa, year
   pdf?: string;     // the name the PDF is served as; none: no PDF button
+  late_ms?: number; // the PDF's download starts this long after its click
+  never?: boolean;  // a click on its PDF button downloads nothing
 }
 
 export const PREPOP_DEFAULTS = {
@@ -132,7 +134,9 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
   async pdf(row: PrepopRow): Promise<void> {
     this.log.report('pdf', { file: row.pdf, record: row.cells });
     await this.state.delay('pdf');
-    downloadServedFile(row.pdf ?? '');
+    if (row.never) return;
+    if (row.late_ms) await new Promise((done) => setTimeout(done, row.late_ms));
+    downloadServedFile(row.pdf ?? '', row.cells[3]);
   }
 
   protected label(): string {
