@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
 #include "portal/filter_state.h"
+#include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
@@ -109,7 +110,8 @@ void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, co
 }
 
 void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
-    const auto trigger = wait.until_clickable(By::xpath(std::string(kTaxPeriod) + "/div/div[2]/span"));
+    const auto trigger = portal::until_first_clickable(
+        wait, portal::dropdown_opener(std::string(kTaxPeriod) + "/div/div[2]/span", kTaxPeriod));
     scroll_to_middle(driver, trigger);
     driver.execute(kScriptClick, {trigger});
     platform::pause_seconds(0.5);

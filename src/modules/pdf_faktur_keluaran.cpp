@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
 #include "portal/filter_state.h"
+#include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
@@ -23,6 +24,11 @@ constexpr const char* kScriptClick = "arguments[0].click();";
 constexpr const char* kYearInput = "//*[@id='filterTaxInvoiceYear']//input";
 constexpr const char* kStatusList = "//div[contains(@class, 'p-multiselect-trigger')]/..";
 constexpr const char* kMonthDropdown = "//p-dropdown[.//input[@placeholder='Pilih Masa Pajak']]";
+
+// Where the dropdown draws no input holding its placeholder, its host carries it.
+std::string month_dropdown() {
+    return portal::xpath_either(kMonthDropdown, portal::xpath_dropdown_with_placeholder("Pilih Masa Pajak"));
+}
 
 std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
 
@@ -111,9 +117,8 @@ void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
 bool pick_month(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
     return guarded_logged(
         [&] {
-            driver.execute(kScriptClick,
-                           {driver.find(By::xpath(std::string(kMonthDropdown) +
-                                                  "//div[contains(@class, 'p-dropdown-trigger')]"))});
+            const auto trigger = By::xpath(month_dropdown() + "//div[contains(@class, 'p-dropdown-trigger')]");
+            driver.execute(kScriptClick, {driver.find(trigger)});
             platform::pause_seconds(0.5);
             wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))).click();
         },
@@ -189,7 +194,7 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         {"Tahun", [&] { return portal::nilai_input(driver, kYearInput) == tahun; }},
         // Another status ticked beside APPROVED lists invoices that are not approved.
         {"Status", [&] { return shows_exactly(portal::teks_pilihan_filter(driver, kStatusList), {"APPROVED"}); }},
-        {"Masa", [&] { return portal::filter_menampilkan(driver, kMonthDropdown, masa_str); }}};
+        {"Masa", [&] { return portal::filter_menampilkan(driver, month_dropdown(), masa_str); }}};
     const auto close_panel = [&] { guarded([&] { close_open_panel(driver); }); };
     if (!pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel)) return false;
     refresh_list(driver);

@@ -48,10 +48,9 @@ json invoice(const std::string& number, const std::string& period, const std::st
     return {{"number", number}, {"seller", "PT Penjual " + number}, {"period", period}, {"year", year}};
 }
 
-class CreditMission : public ::testing::Test {
+class CreditMissionFixture : public ::testing::Test {
 protected:
-    explicit CreditMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
-
+    explicit CreditMissionFixture(fakes::PortalBuild build) : portal_(build) {}
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
@@ -139,7 +138,9 @@ protected:
     std::vector<LogEntry> log_;
 };
 
-TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYear) {
+class CreditMission : public fakes::OnEveryBuild<CreditMissionFixture> {};
+
+TEST_P(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYear) {
     portal_.set_state({{"input_tax",
                         {
                          {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "April"),
@@ -170,7 +171,7 @@ TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYe
                   "dieksekusi)."}));
 }
 
-TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited) {
+TEST_P(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited) {
     portal_.set_state({{"input_tax", {{"data", {invoice("0400250002", "April")}}}}});
     const auto path = workbook({{"0400259999", "", "2025", "Mei", "", "Kredit"},
                                 {"0400250002", "", "2025", "Mei", "", "Kredit"}});
@@ -187,7 +188,7 @@ TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited
 
 // The first row's edit button stands in when no row shows the number: the form
 // it opens belongs to another invoice, which must not be credited.
-TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
+TEST_P(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
     portal_.set_state({{"input_tax",
                         {{"ignore_number_filter", true}, {"data", {invoice("0400250007", "Maret")}}}}});
     const auto path = workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}});
@@ -201,7 +202,7 @@ TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
     EXPECT_EQ(config::progress_text(), "Misi Faktur Pajak Gagal: 0/1 data dieksekusi, terlewat 1 baris.");
 }
 
-TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
+TEST_P(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
     portal_.set_state({{"input_tax", {{"data", {invoice("0400250001", "Maret")}}}}});
     run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}}), platform::BoxAnswer::declined);
 
@@ -213,7 +214,7 @@ TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
     EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2)));  // the start notice only
 }
 
-TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
+TEST_P(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
     run(Mission::invoices, "");
     run(Mission::documents, (output_.path() / "tidak-ada.xlsx").string());
     test::write_file(output_.path() / "rusak.xlsx", "bukan excel");
@@ -245,7 +246,7 @@ TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
                          "Excel tidak dapat dibaca."}));
 }
 
-TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
+TEST_P(CreditMission, ABrowserClosedMidMissionIsASystemError) {
     portal_.set_state({{"input_tax",
                         {{"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
     std::thread closer([this] {
@@ -267,7 +268,7 @@ TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
               0u);
 }
 
-TEST_F(CreditMission, ADriversFailureTextReachesTheChatWhole) {
+TEST_P(CreditMission, ADriversFailureTextReachesTheChatWhole) {
     auto s = config::settings();
     s.URL_LOGIN = "http://portal.invalid/identityproviderportal/Account/Login";
     config::install_settings(s);
@@ -286,7 +287,7 @@ TEST_F(CreditMission, ADriversFailureTextReachesTheChatWhole) {
     EXPECT_NE(delivered[1].find("net::ERR\\_NAME\\_NOT\\_RESOLVED"), std::string::npos) << delivered[1];
 }
 
-TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
+TEST_P(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
     portal_.set_state({{"special_input_tax",
                         {
                          {"data", {invoice("DOK-001", "Maret"), invoice("DOK-002", "April"), invoice("DOK-003", "Maret")}}}}});
@@ -316,7 +317,7 @@ TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
 
 // The reload after an attempt shows the whole list again, whose first row then
 // stands in for the edit button: its form is another document's.
-TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAReload) {
+TEST_P(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAReload) {
     portal_.set_state({{"special_input_tax", {{"data", {invoice("DOK-002", "April")}}}}});
     const auto path = workbook({{"DOK-404", "April", "2025", "Mei", "", "Kredit"},
                                 {"DOK-002", "April", "2025", "Mei", "", "Kredit"}});
@@ -332,14 +333,11 @@ TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAR
 // that finds nothing is followed by a reload that lists every period: the same
 // number of another period opens then, and must not be credited. The form's own
 // period is read, else the period of the row it was opened from.
-class CreditMissionDocumentPeriod : public CreditMission,
-                                    public ::testing::WithParamInterface<std::tuple<fakes::PortalBuild, bool>> {
-protected:
-    CreditMissionDocumentPeriod() : CreditMission(std::get<0>(GetParam())) {}
-};
+class CreditMissionDocumentPeriod
+    : public fakes::OnEveryBuild<CreditMissionFixture, std::tuple<bool, fakes::PortalBuild>> {};
 
 TEST_P(CreditMissionDocumentPeriod, OnlyTheSourcePeriodsDocumentIsCredited) {
-    const bool form_shows_period = std::get<1>(GetParam());
+    const bool form_shows_period = std::get<0>(GetParam());
     portal_.set_state({{"special_input_tax",
                         {{"detail_no_period", !form_shows_period},
                          {"data", {invoice("PIB24010004904", "Januari", "2024"), invoice("DOK-2", "Januari", "2024"),
@@ -362,12 +360,12 @@ TEST_P(CreditMissionDocumentPeriod, OnlyTheSourcePeriodsDocumentIsCredited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Detail, CreditMissionDocumentPeriod,
-                         ::testing::Combine(fakes::every_portal_build(), ::testing::Bool()), [](const auto& info) {
-                             return std::string(fakes::build_name(std::get<0>(info.param))) +
-                                    (std::get<1>(info.param) ? "PeriodOnTheForm" : "PeriodOnlyInTheRow");
+                         ::testing::Combine(::testing::Bool(), fakes::every_portal_build()), [](const auto& info) {
+                             return fakes::case_on_build(std::get<0>(info.param) ? "PeriodOnTheForm" : "PeriodOnlyInTheRow",
+                                                         info.param);
                          });
 
-TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
+TEST_P(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     auto s = config::settings();
     s.BATAS_WAKTU_REFRESH = 2;  // a row takes longer than that
     config::install_settings(s);
@@ -381,7 +379,7 @@ TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
 }
 
-TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
+TEST_P(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
     run(Mission::documents, workbook({{"Maret", "2025", "Mei", "", "Kredit"}},
                                      {"MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"}));
 
@@ -393,7 +391,7 @@ TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
                                        "Kolom 'NomorFaktur' tidak ada di file Excel");
 }
 
-TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
+TEST_P(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
     portal_.set_state({{"special_input_tax",
                         {{"no_action_buttons", true}, {"data", {invoice("DOK-001", "Maret")}}}}});
     run(Mission::documents, workbook({{"DOK-001", "Maret", "2025", "Mei", "", "Kredit"}}));
@@ -408,7 +406,7 @@ TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
 
 // Each workbook number credits its own record only: a prefix or a part of a
 // listed number is another record, and a blank number filters nothing.
-TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
+TEST_P(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
     portal_.set_state({{"input_tax",
                         {
                          {"data", {invoice("04024030001009295", "Maret"), invoice("0400250001", "Maret"),
@@ -432,7 +430,7 @@ TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
               std::string::npos) << telegram_texts().back();
 }
 
-TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
+TEST_P(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
     portal_.set_state({{"special_input_tax",
                         {
                          {"data", {invoice("DOK-10", "Maret"), invoice("DOK-1", "Maret")}}}}});
@@ -447,7 +445,7 @@ TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
     EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"NomorFaktur kosong, baris dilewati."});
 }
 
-TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords) {
+TEST_P(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords) {
     portal_.set_state({{"input_tax",
                         {
                          {"refuse", {"0400250002"}},
@@ -471,7 +469,7 @@ TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords
 
 // A document whose form stays blank leaves the browser on its detail page; the
 // next row must start from the list again.
-TEST_F(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
+TEST_P(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
     portal_.set_state({{"special_input_tax",
                         {
                          {"detail_blank", {"DOK-001"}},
@@ -495,10 +493,11 @@ struct LostClicks {
     bool credited;
 };
 
-class CreditMissionPeriodFilter : public CreditMission, public ::testing::WithParamInterface<LostClicks> {};
+class CreditMissionPeriodFilter
+    : public fakes::OnEveryBuild<CreditMissionFixture, std::tuple<LostClicks, fakes::PortalBuild>> {};
 
 TEST_P(CreditMissionPeriodFilter, ThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     portal_.set_state(
         {{c.key, {{"period_clicks_lost", c.clicks_lost}, {"data", {invoice("0400250001", "Maret")}}}}});
     run(c.mission, workbook({{"0400250001", "Maret", "2025", "Mei", "", "Kredit"}}));
@@ -510,14 +509,18 @@ TEST_P(CreditMissionPeriodFilter, ThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
     EXPECT_EQ(lines_at("ERR"), c.credited ? std::vector<std::string>{} : failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CreditMissionPeriodFilter,
-    ::testing::Values(LostClicks{"InvoicesOneClickLost", CreditMission::Mission::invoices, "input_tax", 1, true},
-                      LostClicks{"InvoicesTwoClicksLost", CreditMission::Mission::invoices, "input_tax", 2, false},
-                      LostClicks{"DocumentsOneClickLost", CreditMission::Mission::documents, "special_input_tax", 1, true},
-                      LostClicks{"DocumentsTwoClicksLost", CreditMission::Mission::documents, "special_input_tax", 2,
-                                 false}),
-    [](const auto& info) { return std::string(info.param.name); });
+const LostClicks kLostClicks[] = {
+    LostClicks{"InvoicesOneClickLost", CreditMission::Mission::invoices, "input_tax", 1, true},
+    LostClicks{"InvoicesTwoClicksLost", CreditMission::Mission::invoices, "input_tax", 2, false},
+    LostClicks{"DocumentsOneClickLost", CreditMission::Mission::documents, "special_input_tax", 1, true},
+    LostClicks{"DocumentsTwoClicksLost", CreditMission::Mission::documents, "special_input_tax", 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CreditMissionPeriodFilter,
+                         ::testing::Combine(::testing::ValuesIn(kLostClicks), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
+
+INSTANTIATE_TEST_SUITE_P(Builds, CreditMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules

@@ -88,21 +88,21 @@ Names numbers_of(const json& rows) {
     return out;
 }
 
-class PrepopMission : public ::testing::Test {
+class PrepopMissionFixture : public ::testing::Test {
 protected:
-    explicit PrepopMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
-
+    explicit PrepopMissionFixture(fakes::PortalBuild build) : portal_(build) {}
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
-            s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
-            s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-special-input-tax");
+            s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
+            s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
         });
         if (HasFatalFailure()) return;
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             std::lock_guard lock(log_mutex_);
             log_.push_back({line.substr(line.find("] ", 11) + 2), level});
         });
-        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}});
+        // The lists where the program opens them, as the real portal has them.
+        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}, {"prepop", {{"at_list_address", true}}}});
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
@@ -188,7 +188,9 @@ protected:
     int exports_made_ = 0;
 };
 
-TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose) {
+class PrepopMission : public fakes::OnEveryBuild<PrepopMissionFixture> {};
+
+TEST_P(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose) {
     xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"OLD"}}}, output_.path() / "lama.xlsx");
     // 25 rows a page once the mission has asked for them: the pair needs two pages.
     const json pair = invoices(27, "Januari", 100), march = invoices(1, "Maret", 200);
@@ -222,7 +224,7 @@ TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose)
                      "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!"}));
 }
 
-TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
+TEST_P(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
     test::write_file(output_.path() / "Januari - 2024 - PT Lama - 031.pdf", "%PDF kept");
     portal_.set_state({{"prepop",
                         {{"data",
@@ -254,7 +256,7 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
               "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + 2 PDF) telah rampung!");
 }
 
-TEST_F(PrepopMission, PdfsServedUnderOneNameOneOfThemLateAreEachNamedForTheirOwnInvoice) {
+TEST_P(PrepopMission, PdfsServedUnderOneNameOneOfThemLateAreEachNamedForTheirOwnInvoice) {
     // Every PDF comes as document.pdf; the first row's is later than its wait, so
     // its retry's copy and the first click's both come, the second during a later
     // row's wait. The later rows' PDFs take a while too.
@@ -285,7 +287,7 @@ TEST_F(PrepopMission, PdfsServedUnderOneNameOneOfThemLateAreEachNamedForTheirOwn
     EXPECT_EQ(merged_numbers(), numbers);
 }
 
-TEST_F(PrepopMission, ARowWhosePdfNeverComesHoldsUpNoLaterRow) {
+TEST_P(PrepopMission, ARowWhosePdfNeverComesHoldsUpNoLaterRow) {
     const Names numbers = {"04024030000100001", "04024030000200002", "04024030000300003", "04024030000400004"};
     json rows = json::array();
     for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -308,7 +310,7 @@ TEST_F(PrepopMission, ARowWhosePdfNeverComesHoldsUpNoLaterRow) {
     for (const auto& name : files_in_output()) EXPECT_FALSE(name.starts_with("document")) << name;
 }
 
-TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
+TEST_P(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     portal_.set_state({{"prepop",
                         {{"data",
                           {{"2025",
@@ -335,7 +337,7 @@ TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
 
 // A Next still enabled on the stated last page is not pressed: it may move nothing,
 // or go round to the first page and list every row again.
-TEST_F(PrepopMission, ANextStillEnabledOnTheLastPageEndsThePagesThereWhetherOrNotItWraps) {
+TEST_P(PrepopMission, ANextStillEnabledOnTheLastPageEndsThePagesThereWhetherOrNotItWraps) {
     for (const bool wraps : {false, true}) {
         SCOPED_TRACE(wraps);
         portal_.clear_events();
@@ -361,7 +363,7 @@ TEST_F(PrepopMission, ANextStillEnabledOnTheLastPageEndsThePagesThereWhetherOrNo
 
 // The endings of a run that got less than it asked for, each with its log line,
 // progress text and notice.
-TEST_F(PrepopMission, ARunThatMissedPagesOrExportsEndsPartialOrWithNothingDone) {
+TEST_P(PrepopMission, ARunThatMissedPagesOrExportsEndsPartialOrWithNothingDone) {
     const json rows = {invoice("PT A", "D1", "Januari", ""), invoice("PT B", "D2", "Januari", ""),
                        invoice("PT C", "D3", "Januari", "")};
     struct Case {
@@ -415,7 +417,7 @@ TEST_F(PrepopMission, ARunThatMissedPagesOrExportsEndsPartialOrWithNothingDone) 
     EXPECT_EQ(callbacks_, 2);
 }
 
-TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead) {
+TEST_P(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead) {
     portal_.set_state({{"prepop",
                         {{"total_ahead", true},
                          {"data",
@@ -434,7 +436,7 @@ TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead)
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilteredList) {
+TEST_P(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilteredList) {
     const json data = {{"2025",
                         {{"Maret", {invoice("PT A", "030", "Maret", "")}},
                          {"April", {invoice("PT B", "040", "April", "")}},
@@ -483,7 +485,7 @@ TEST_F(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilter
     }
 }
 
-TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult) {
+TEST_P(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult) {
     portal_.set_state({{"prepop",
                         {{"months", {"Januari", "Februari", "April"}},
                          {"data",
@@ -507,7 +509,7 @@ TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult)
               "diterima, 0 gagal, 1 masa dilewati.");
 }
 
-TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
+TEST_P(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
     const json rows = invoices(55, "Januari", 100);
     const json first(rows.begin(), rows.begin() + 25), third(rows.begin() + 50, rows.end());
     portal_.set_state({{"prepop",
@@ -537,7 +539,7 @@ TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
               "Excel diterima, 1 gagal, 0 masa dilewati.");
 }
 
-TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted) {
+TEST_P(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted) {
     portal_.set_state({{"slow", {{"export_ms", 1500}}},
                        {"prepop",
                         {
@@ -572,7 +574,7 @@ TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted)
     EXPECT_EQ(lines_at("SUCCESS").size(), 1u);
 }
 
-TEST_F(PrepopMission, AWorkbookTheUserSavesDuringAnExportsWaitIsKeptAndTheExportCountsAsMissing) {
+TEST_P(PrepopMission, AWorkbookTheUserSavesDuringAnExportsWaitIsKeptAndTheExportCountsAsMissing) {
     portal_.set_state({{"prepop",
                         {{"data",
                           {{"2025",
@@ -603,7 +605,7 @@ TEST_F(PrepopMission, AWorkbookTheUserSavesDuringAnExportsWaitIsKeptAndTheExport
     EXPECT_TRUE(lines_at("SUCCESS").empty());  // no "BERHASIL!"
 }
 
-TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
+TEST_P(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
     portal_.set_state({{"slow", {{"page_ms", 4500}}},
                        {"prepop",
                         {
@@ -636,14 +638,11 @@ struct SlowRowsSwitch {
 
 void PrintTo(const SlowRowsSwitch& c, std::ostream* os) { *os << c.name; }
 
-class PrepopSlowRowsSwitch : public PrepopMission,
-                             public ::testing::WithParamInterface<std::tuple<fakes::PortalBuild, SlowRowsSwitch>> {
-protected:
-    PrepopSlowRowsSwitch() : PrepopMission(std::get<0>(GetParam())) {}
-};
+class PrepopSlowRowsSwitch
+    : public fakes::OnEveryBuild<PrepopMissionFixture, std::tuple<SlowRowsSwitch, fakes::PortalBuild>> {};
 
 TEST_P(PrepopSlowRowsSwitch, EveryInvoiceIsExportedFromAPageWhoseRowsHadCome) {
-    const auto& c = std::get<1>(GetParam());
+    const auto& c = std::get<0>(GetParam());
     const json rows = invoices(35, "Januari", 100);
     const json first(rows.begin(), rows.begin() + 25), second(rows.begin() + 25, rows.end());
     portal_.set_state({{"slow", {{"rows_ms", c.rows_ms}}},
@@ -672,14 +671,12 @@ TEST_P(PrepopSlowRowsSwitch, EveryInvoiceIsExportedFromAPageWhoseRowsHadCome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrepopSlowRowsSwitch,
-                         ::testing::Combine(fakes::every_portal_build(),
-                                            ::testing::Values(SlowRowsSwitch{"SlowerThanTheOverlayWait", 3000, true},
-                                                              SlowRowsSwitch{"SlowerThanTheSwitchsOwnWait", 7000, false})),
-                         [](const auto& info) {
-                             return std::string(fakes::build_name(std::get<0>(info.param))) + std::get<1>(info.param).name;
-                         });
+                         ::testing::Combine(::testing::Values(SlowRowsSwitch{"SlowerThanTheOverlayWait", 3000, true},
+                                                              SlowRowsSwitch{"SlowerThanTheSwitchsOwnWait", 7000, false}),
+                                            fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
 
-TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
+TEST_P(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },
         platform::BoxAnswer::declined);
 
@@ -693,7 +690,7 @@ TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
 }
 
-TEST_F(PrepopMission, AWindowClosedMidMissionEndsItAsTheUsersWithoutAnErrorNotice) {
+TEST_P(PrepopMission, AWindowClosedMidMissionEndsItAsTheUsersWithoutAnErrorNotice) {
     portal_.set_state({{"prepop",
                         {{"data", {{"2025", {{"Januari", {invoice("PT A", "D1", "Januari", "")}},
                                              {"Februari", {invoice("PT B", "D2", "Februari", "")}}}}}},
@@ -717,7 +714,7 @@ TEST_F(PrepopMission, AWindowClosedMidMissionEndsItAsTheUsersWithoutAnErrorNotic
     EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
 }
 
-TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
+TEST_P(PrepopMission, ABrowserThatCannotStartIsASystemError) {
     auto s = config::settings();
     s.CHROMIUM_PATH = scratch_ / "no-such-browser";
     config::install_settings(s);
@@ -733,6 +730,8 @@ TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
     EXPECT_EQ(telegram_texts().back().rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Download Faktur terhenti karena:\n", 0),
               0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, PrepopMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules::excel_prepop

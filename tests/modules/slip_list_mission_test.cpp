@@ -47,6 +47,7 @@ constexpr double kTimeScale = 0.2;
 
 class SlipListBase : public testing::SlipMission {
 protected:
+    using SlipMission::SlipMission;
     void run_mission(const SlipList& list, const std::vector<std::string>& months) { run(list.entry, months); }
     std::vector<std::string> served_sorted() {
         auto served = served_downloads();
@@ -70,11 +71,12 @@ const SlowPageTurn kSlowPageTurns[] = {
     {"OutlastsBothOverlayWaits", 2.5},
 };
 
-class SlipListOverlay : public SlipListBase,
-                        public ::testing::WithParamInterface<std::tuple<SlipList, SlowPageTurn>> {};
+class SlipListOverlay
+    : public fakes::OnEveryBuild<SlipListBase, std::tuple<SlipList, SlowPageTurn, fakes::PortalBuild>> {};
 
 TEST_P(SlipListOverlay, ASlowLoadAfterNextEndsNeitherThePeriodNorReadsAPageTwice) {
-    const auto& [list, turn] = GetParam();
+    const auto& list = std::get<0>(GetParam());
+    const auto& turn = std::get<1>(GetParam());
     const int overlay_ms = static_cast<int>(list.wait_seconds * turn.waits * kTimeScale * 1000);
     portal_.set_state({{"slow", {{"next_page_ms", overlay_ms}}},
                        {list.state_key,
@@ -99,7 +101,9 @@ TEST_P(SlipListOverlay, ASlowLoadAfterNextEndsNeitherThePeriodNorReadsAPageTwice
 
 // A table that still shows the first page's rows once every wait after Next has
 // passed leaves the second page unread: the run is partial, not "Selesai".
-TEST_F(SlipListBase, APageChangeThatNeverBringsItsRowsEndsThePeriodPartial) {
+class SlipListPageChange : public fakes::OnEveryBuild<SlipListBase> {};
+
+TEST_P(SlipListPageChange, ThatNeverBringsItsRowsEndsThePeriodPartial) {
     const int overlay_ms = static_cast<int>(kEbupot.wait_seconds * 8 * kTimeScale * 1000);
     portal_.set_state({{"slow", {{"next_page_ms", overlay_ms}}},
                        {kEbupot.state_key,
@@ -120,10 +124,15 @@ TEST_F(SlipListBase, APageChangeThatNeverBringsItsRowsEndsThePeriodPartial) {
     EXPECT_EQ(callbacks_, 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Builds, SlipListPageChange, fakes::every_portal_build(), fakes::BuildTestName{});
+
 INSTANTIATE_TEST_SUITE_P(Missions, SlipListOverlay,
-                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kSlowPageTurns)),
+                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kSlowPageTurns),
+                                            fakes::every_portal_build()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return fakes::case_on_build(
+                                 std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name,
+                                 info.param);
                          });
 
 struct LostClicks {
@@ -159,11 +168,12 @@ const LostClicks kLostClicks[] = {
      {kAprilSkipped}},
 };
 
-class SlipListLostClick : public SlipListBase,
-                          public ::testing::WithParamInterface<std::tuple<SlipList, LostClicks>> {};
+class SlipListLostClick
+    : public fakes::OnEveryBuild<SlipListBase, std::tuple<SlipList, LostClicks, fakes::PortalBuild>> {};
 
 TEST_P(SlipListLostClick, APeriodIsReadOnlyOnceThePageShowsIt) {
-    const auto& [list, c] = GetParam();
+    const auto& list = std::get<0>(GetParam());
+    const auto& c = std::get<1>(GetParam());
     portal_.set_state({{list.state_key,
                         {{"period_clicks_lost", c.lost},
                          {"data",
@@ -184,9 +194,12 @@ TEST_P(SlipListLostClick, APeriodIsReadOnlyOnceThePageShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, SlipListLostClick,
-                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kLostClicks)),
+                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kLostClicks),
+                                            fakes::every_portal_build()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return fakes::case_on_build(
+                                 std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name,
+                                 info.param);
                          });
 
 }  // namespace

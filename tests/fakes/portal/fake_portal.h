@@ -37,7 +37,7 @@ namespace pellum::fakes {
 // and a later one whose markup differs (icons drawn as SVG, other wrappers).
 enum class PortalBuild { primeng15, primeng17 };
 inline constexpr std::array portal_builds{PortalBuild::primeng15, PortalBuild::primeng17};
-std::string_view build_name(PortalBuild build);                     // "primeng15"
+std::string_view build_name(PortalBuild build);  // "primeng15", "primeng17"
 std::optional<PortalBuild> build_named(std::string_view name);
 
 class FakePortal {

@@ -27,6 +27,7 @@ export const PREPOP_DEFAULTS = {
   total_ahead: false,                     // the stated total runs one page ahead of the rows
   next_never_disables: false,
   wrap_past_last: false,                  // with next_never_disables: Next on the last page shows page 1 again
+  at_list_address: false,  // also served at input-tax and special-input-tax, where the program opens them
 };
 
 export interface Applied {
