@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dialogs/month_selection.h"
 #include "modules/prepop_filter_check.h"
 #include "modules/session_guard.h"
 #include "platform/clock.h"
@@ -48,6 +49,15 @@ bool shows(const portal::FilterShown& reading, const std::string& value) {
     return portal::cocok_persis(reading, value) == portal::FilterMatch::sesuai;
 }
 
+// The month as the period list names it: a workbook may write "maret" or "MARET",
+// which the list's own search takes, but its items are picked by their text.
+std::string month_as_listed(const std::string& masa) {
+    const auto asked = portal::bentuk_pencarian(masa);
+    for (const auto month : dialogs::kNamaBulan)
+        if (portal::bentuk_pencarian(month) == asked) return std::string(month);
+    return masa;
+}
+
 // A period filter holds the one month asked for, or none when none was asked for.
 bool shows_period(const portal::FilterShown& reading, const std::string& masa) {
     if (!reading.readable) return false;
@@ -80,7 +90,7 @@ const char* kDocumentPeriod = "//*[@id='filterPeriod']";
 
 void enter_invoice_filters(BrowserSession& driver, BrowserWait& wait, const CreditSheet& sheet, int row,
                            const std::string& nofa) {
-    const std::string masa_asal = trimmed(sheet.cell(row, "MasaAsal"));
+    const std::string masa_asal = month_as_listed(trimmed(sheet.cell(row, "MasaAsal")));
     std::vector<CheckedFilter> filters{typed_filter("Nomor", driver, wait, "//*[@id='filterTaxInvoiceNumber']//input", nofa)};
     // Without the column the year is left as it is.
     if (sheet.has_column("TahunAsal"))
@@ -114,7 +124,7 @@ void enter_document_filters(BrowserSession& driver, BrowserWait& wait, const Cre
     std::vector<CheckedFilter> filters{typed_filter("Nomor", driver, wait, "//*[@id='filterDocumentNumber']//input", nodok)};
     if (sheet.has_column("TahunAsal"))
         filters.push_back(year_filter(driver, wait, "//*[@id='filterYear']//input", sheet.cell(row, "TahunAsal")));
-    const std::string masa_asal = sheet.cell(row, "MasaAsal");
+    const std::string masa_asal = month_as_listed(sheet.cell(row, "MasaAsal"));
     filters.push_back({"Masa", is_empty_cell(masa_asal) ? "semua masa" : masa_asal,
                        [&] { portal::pilih_satu_bulan_spesifik(driver, wait, "filterPeriod", masa_asal); },
                        [&] { return shows_period(shown(driver, kDocumentPeriod), masa_asal); }});

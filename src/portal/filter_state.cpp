@@ -28,11 +28,18 @@ constexpr const char* kShownText = R"(
       const text = clean(label.textContent);
       if (text) return text;
     }
-    // A label drawn without text: the options its open panel marks selected.
+    // A label drawn without text: the options its open panel marks selected. A
+    // panel appended to the body is named by the component, or is the one shown
+    // while the component is open.
+    const panels = '.p-dropdown-panel, .p-multiselect-panel';
     const owner = root.querySelector('[aria-controls]');
     const list = owner && document.getElementById(owner.getAttribute('aria-controls'));
-    const panel = root.querySelector('.p-dropdown-panel, .p-multiselect-panel') ||
-      (list && list.closest('.p-dropdown-panel, .p-multiselect-panel'));
+    const open = root.matches('.p-dropdown-open, .p-multiselect-open') ||
+      !!root.querySelector('[aria-expanded="true"]');
+    const shown = Array.from(document.querySelectorAll(panels))
+      .filter(function (p) { return p.getClientRects().length > 0; });
+    const panel = root.querySelector(panels) || (list && list.closest(panels)) ||
+      (open && shown.length === 1 ? shown[0] : null);
     if (!panel) return null;
     const picked = Array.from(panel.querySelectorAll('li[aria-selected="true"]'))
       .map(function (o) { return clean(o.getAttribute('aria-label') || o.textContent); }).filter(Boolean);

@@ -230,6 +230,46 @@ TEST_F(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaiting
     EXPECT_EQ(callbacks_, 1);
 }
 
+// The slip type and the period are found where the page names them: ids on the
+// hosts, on the focus inputs (`inputId`), or only a label before the type list;
+// an editable type list. A type shown already is kept, whatever its id is on.
+TEST_F(OtherPartiesMission, TheFiltersAreFoundAndReadWhereverThePageGivesTheirIds) {
+    struct Case {
+        const char* name;
+        json markup;
+        json page;
+        long type_lists_opened;
+    };
+    const Case cases[] = {
+        {"ids through inputId", {{"input_id", true}}, json::object(), 1},
+        {"a preselected type with its id through inputId", {{"input_id", true}}, {{"type_preselected", "BPPU"}}, 0},
+        {"the type list named by its label alone", json::object(), {{"slip_type_no_id", true}}, 1},
+        {"editable lists", {{"editable", true}}, json::object(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The state is patched: each case says every switch it may leave behind.
+        json markup = {{"input_id", false}, {"editable", false}};
+        markup.update(c.markup);
+        json page = {{"type_preselected", nullptr}, {"slip_type_no_id", false}};
+        page.update(c.page);
+        page["data"] = {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
+                                  {"April", {slip("04-2025", "0004", "PT Empat", "srv-4.pdf")}}}}};
+        portal_.set_state({{"markup", markup}, {"pihak_lain", page}});
+        portal_.clear_events();
+        run({"Maret", "April"});
+
+        EXPECT_EQ(files_in_output(".pdf"), (std::vector<std::string>{"03-2025 - 0001 - NORMAL - PT Satu.pdf",
+                                                                     "04-2025 - 0004 - NORMAL - PT Empat.pdf"}));
+        EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
+                                                        "BPPU - Bukti Potong Unifikasi|2025|April"}));
+        EXPECT_EQ(events_of("dropdown-open", "JenisBuktiPotong"), c.type_lists_opened);
+        EXPECT_TRUE(lines_at("ERR").empty());
+        EXPECT_TRUE(lines_at("SKIP").empty());
+        for (const auto& f : std::filesystem::directory_iterator(output_.path())) std::filesystem::remove_all(f);
+    }
+}
+
 // The list keeps its page when a new month is searched: March ends on its second
 // page, and April's first page must not be taken for its second.
 TEST_F(OtherPartiesMission, AMonthAfterOneOfTwoPagesIsReadFromItsFirstPage) {
