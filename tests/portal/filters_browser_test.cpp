@@ -13,7 +13,7 @@ using nlohmann::json;
 const char* kLabelMonth = "//label[contains(., 'Masa Pajak Dikreditkan')or contains(., 'Period Credit/Uncredit')]";
 const char* kLabelYear = "//label[contains(., 'Tahun Pajak Dikreditkan')or contains(., 'Year Credit/uncredit')]";
 
-class FiltersTest : public PortalTest {
+class FiltersTest : public PortalBuildTest {
 protected:
     void open_filters(const json& filters) {
         portal_.set_state({{"filters", filters}});
@@ -56,7 +56,7 @@ protected:
     std::optional<BrowserWait> wait_;
 };
 
-TEST_F(FiltersTest, ClearingThenTickingTwoMonthsLeavesExactlyThoseTwo) {
+TEST_P(FiltersTest, ClearingThenTickingTwoMonthsLeavesExactlyThoseTwo) {
     open_filters({{"period", {"Maret", "Oktober"}}});
     force_select_all_months(browser(), *wait_, "filterTaxInvoicePeriod");
     EXPECT_EQ(period(), json::array());
@@ -65,14 +65,14 @@ TEST_F(FiltersTest, ClearingThenTickingTwoMonthsLeavesExactlyThoseTwo) {
     EXPECT_FALSE(panel_open());
 }
 
-TEST_F(FiltersTest, AHiddenClearButtonIsLeftAlone) {
+TEST_P(FiltersTest, AHiddenClearButtonIsLeftAlone) {
     open_filters({{"period", json::array()}});
     force_select_all_months(browser(), *wait_, "filterTaxInvoicePeriod");
     EXPECT_EQ(clears(), 0u);
     EXPECT_EQ(period(), json::array());
 }
 
-TEST_F(FiltersTest, TickingSkipsWhatTheListDoesNotOfferAndTogglesWhatIsTicked) {
+TEST_P(FiltersTest, TickingSkipsWhatTheListDoesNotOfferAndTogglesWhatIsTicked) {
     struct Case {
         const char* name;
         json before;
@@ -95,7 +95,7 @@ TEST_F(FiltersTest, TickingSkipsWhatTheListDoesNotOfferAndTogglesWhatIsTicked) {
     }
 }
 
-TEST_F(FiltersTest, AFilterThatCannotBeOpenedIsLeftQuietly) {
+TEST_P(FiltersTest, AFilterThatCannotBeOpenedIsLeftQuietly) {
     open_filters({{"period", {"Mei"}}});
     atur_filter_masa_download(browser(), *wait_, "noSuchFilter", {"Juni"});
     pilih_satu_bulan_spesifik(browser(), *wait_, "noSuchFilter", "Juni");
@@ -103,7 +103,7 @@ TEST_F(FiltersTest, AFilterThatCannotBeOpenedIsLeftQuietly) {
     EXPECT_EQ(period(), json({"Mei"}));
 }
 
-TEST_F(FiltersTest, OneMonthIsPickedAfterTheReset) {
+TEST_P(FiltersTest, OneMonthIsPickedAfterTheReset) {
     open_filters({{"single", "Maret"}});
     pilih_satu_bulan_spesifik(browser(), *wait_, "filterPeriod", "Juli");
     EXPECT_EQ(value_of("filterPeriod"), "Juli");
@@ -120,7 +120,7 @@ TEST_F(FiltersTest, OneMonthIsPickedAfterTheReset) {
     EXPECT_EQ(value_of("filterPeriod"), "Desember");
 }
 
-TEST_F(FiltersTest, LabelledPeriodAndYearOfTheDetailForm) {
+TEST_P(FiltersTest, LabelledPeriodAndYearOfTheDetailForm) {
     open_filters({{"target_month", "Januari"}, {"target_year", "2025"}});
     ubah_masa_label(browser(), *wait_, kLabelMonth, "Juli");
     EXPECT_EQ(value_of("targetMonth"), "Juli");
@@ -136,7 +136,7 @@ TEST_F(FiltersTest, LabelledPeriodAndYearOfTheDetailForm) {
     EXPECT_EQ(browser().find(By::id("target-year")).property("value"), "2027");
 }
 
-TEST_F(FiltersTest, PaginatorToTenRows) {
+TEST_P(FiltersTest, PaginatorToTenRows) {
     auto rows = [&] {
         return browser().execute("return document.querySelector('p-paginator .p-dropdown-label').textContent.trim();");
     };
@@ -151,6 +151,8 @@ TEST_F(FiltersTest, PaginatorToTenRows) {
     open_filters({{"rows_per_page", nullptr}});
     EXPECT_FALSE(set_paginasi_10(browser(), *wait_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, FiltersTest, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::portal

@@ -29,7 +29,7 @@ std::vector<ScriptedBoxes::Shown> ScriptedBoxes::shown() {
     return shown_;
 }
 
-PortalTest::PortalTest() {
+PortalTest::PortalTest(fakes::PortalBuild build) : portal_(build) {
     auto s = config::settings();
     s.PORTAL_BASE_URL = portal_.base_url();
     s.URL_LOGIN = portal_.url("/identityproviderportal/Account/Login");

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/seam.h"
 #include "portal/browser_session.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "temp_folder.h"
 #include "test_settings.h"
@@ -50,7 +51,7 @@ struct LogLine {
 
 class PortalTest : public ::testing::Test {
 protected:
-    PortalTest();
+    explicit PortalTest(fakes::PortalBuild build = fakes::PortalBuild::primeng15);
     ~PortalTest() override;
 
     // Starts the browser as the PDF missions do (quietly), keeps it in browser_.
@@ -76,6 +77,12 @@ protected:
 private:
     std::mutex log_mutex_;
     std::vector<LogLine> log_;
+};
+
+// A portal test run once on each build of the fake portal's pages.
+class PortalBuildTest : public PortalTest, public ::testing::WithParamInterface<fakes::PortalBuild> {
+protected:
+    PortalBuildTest() : PortalTest(GetParam()) {}
 };
 
 }  // namespace pellum::portal

@@ -182,8 +182,25 @@ struct FakePortal::Impl {
     }
 };
 
+std::string_view build_name(PortalBuild build) {
+    return build == PortalBuild::primeng17 ? "primeng17" : "primeng15";
+}
+
+std::optional<PortalBuild> build_named(std::string_view name) {
+    for (const auto build : portal_builds)
+        if (build_name(build) == name) return build;
+    return std::nullopt;
+}
+
 FakePortal::FakePortal(const json& initial_state, std::filesystem::path pages)
-    : impl_(std::make_unique<Impl>(std::move(pages), PELLUM_FAKE_PORTAL_APP)) {
+    : FakePortal(PortalBuild::primeng15, initial_state, std::move(pages)) {}
+
+FakePortal::FakePortal(PortalBuild build, const json& initial_state)
+    : FakePortal(build, initial_state, default_pages_folder()) {}
+
+FakePortal::FakePortal(PortalBuild build, const json& initial_state, std::filesystem::path pages)
+    : impl_(std::make_unique<Impl>(std::move(pages), build == PortalBuild::primeng17 ? PELLUM_FAKE_PORTAL_APP_V17
+                                                                                     : PELLUM_FAKE_PORTAL_APP)) {
     impl_->state.merge_patch(initial_state);
     impl_->routes();
     // Idle browser connections close soon, so that stopping never waits long for them.

@@ -20,9 +20,11 @@
 // any request for that path. State "routes": {"<path>": "<page file>"} shows a
 // page of pages/ for that path in place of the one routes.json names.
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +33,21 @@
 
 namespace pellum::fakes {
 
+// The major of the component library the pages are built on: the portal's own,
+// and a later one whose markup differs (icons drawn as SVG, other wrappers).
+enum class PortalBuild { primeng15, primeng17 };
+inline constexpr std::array portal_builds{PortalBuild::primeng15, PortalBuild::primeng17};
+std::string_view build_name(PortalBuild build);                     // "primeng15"
+std::optional<PortalBuild> build_named(std::string_view name);
+
 class FakePortal {
 public:
     // Listens on a free port of 127.0.0.1 at once; `initial_state` is merged
     // over the defaults.
     explicit FakePortal(const nlohmann::json& initial_state = nlohmann::json::object(),
                         std::filesystem::path pages = default_pages_folder());
+    // The same portal with its pages on `build`.
+    explicit FakePortal(PortalBuild build, const nlohmann::json& initial_state = nlohmann::json::object());
     ~FakePortal();
     FakePortal(const FakePortal&) = delete;
     FakePortal& operator=(const FakePortal&) = delete;
@@ -59,6 +70,7 @@ public:
     static nlohmann::json default_state();
 
 private:
+    FakePortal(PortalBuild build, const nlohmann::json& initial_state, std::filesystem::path pages);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

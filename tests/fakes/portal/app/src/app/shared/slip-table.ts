@@ -1,12 +1,12 @@
 import { Component, EventEmitter, Input, Output } from '@angular/core';
 import { NgFor, NgIf } from '@angular/common';
-import { LazyLoadEvent } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { TableModule } from 'primeng/table';
 
 import { LazyList } from './lazy-list';
 import { rowsPerPageOptions } from './rows-per-page';
 import { SlipPdfActions, SlipRow } from './slip-pdf';
+import { TableLoad } from './table-load';
 
 // The lazy slip table the slip lists share: header check box, one PDF action per
 // row (a button, or its bare icon), the paginator with its rows-per-page list and
@@ -55,7 +55,7 @@ export class SlipTable {
   get pageSize(): number {
     return this.rows;
   }
-  @Output() lazyLoad = new EventEmitter<LazyLoadEvent>();
+  @Output() lazyLoad = new EventEmitter<TableLoad>();
 
   pageSizes: number[] = [];
   selected: SlipRow[] = [];

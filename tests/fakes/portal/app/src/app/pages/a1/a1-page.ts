@@ -1,7 +1,7 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
 import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 
@@ -16,6 +16,7 @@ import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
 import { SlipTable } from '../../shared/slip-table';
 import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
+import { TableLoad } from '../../shared/table-load';
 
 const DEFAULTS = {
   page_size: 10,
@@ -95,7 +96,7 @@ export class A1Page implements AfterViewInit, OnDestroy {
     if (this.cfg.break_reading_in !== null && this.cfg.break_reading_in === this.period) breakPageReading(this.log);
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     this.list.load(this.page.first, this.page.rows, { period: this.period });
   }

@@ -1,11 +1,11 @@
 import { Directive, ViewChild, inject } from '@angular/core';
 import { Router } from '@angular/router';
-import { LazyLoadEvent } from 'primeng/api';
 import { Table } from 'primeng/table';
 
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
 import { PortalState } from '../../shared/portal-state';
+import { TableLoad } from '../../shared/table-load';
 import { CREDIT_DEFAULTS, CREDIT_MONTHS, CreditRecord, CreditSearch, LostPicks, matching } from './credit-records';
 
 // What both crediting lists share: a lazy table filtered by its column filters,
@@ -34,7 +34,7 @@ export abstract class CreditList {
     return (this.cfgCache ??= this.state.section(this.key, CREDIT_DEFAULTS));
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.list.load(event.first ?? 0, event.rows ?? 10, (event.filters ?? {}) as Record<string, unknown>);
   }
 

@@ -1,7 +1,7 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
 import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 import { DropdownModule } from 'primeng/dropdown';
 
 import { ChoiceLabel } from '../../shared/choice-label';
@@ -14,6 +14,7 @@ import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
 import { SlipTable } from '../../shared/slip-table';
 import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
+import { TableLoad } from '../../shared/table-load';
 
 const DEFAULTS = {
   page_size: 10,
@@ -79,7 +80,7 @@ export class EbupotPage implements AfterViewInit, OnDestroy {
     this.list.load(this.page.first, this.page.rows, { period: label });
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     this.list.load(this.page.first, this.page.rows, { period: this.period });
   }

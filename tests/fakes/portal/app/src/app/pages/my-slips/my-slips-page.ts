@@ -1,7 +1,7 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
 import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
@@ -17,6 +17,7 @@ import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
 import { SlipTable } from '../../shared/slip-table';
 import { SlipPdfActions, SlipRow, slipsFor } from '../../shared/slip-pdf';
+import { TableLoad } from '../../shared/table-load';
 
 // A slip issued to the taxpayer; `type` is its slip type's code, BPPU unless said.
 interface MySlip extends SlipRow {
@@ -141,7 +142,7 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
     if (this.query) this.load('refresh');
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     if (this.query) this.list.load(this.page.first, this.page.rows, this.query);
   }

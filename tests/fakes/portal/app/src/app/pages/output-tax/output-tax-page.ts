@@ -1,7 +1,7 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
 import { NgFor, NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
@@ -18,6 +18,7 @@ import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
 import { SlipPdfActions, SlipRow } from '../../shared/slip-pdf';
+import { TableLoad } from '../../shared/table-load';
 
 // An invoice row: NPWP, date, buyer, status and invoice number, with the PDF
 // action of a slip row.
@@ -134,7 +135,7 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
     this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
   }
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     this.list.load(this.page.first, this.page.rows, this.applied as unknown as Record<string, unknown>);
   }

@@ -1,13 +1,14 @@
 import { AfterViewInit, Component, OnDestroy } from '@angular/core';
 import { NgFor, NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { FilterMetadata, LazyLoadEvent } from 'primeng/api';
+import { FilterMetadata } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
 import { MultiSelectModule } from 'primeng/multiselect';
 import { TableModule } from 'primeng/table';
 
+import { TableLoad } from '../../shared/table-load';
 import { Applied, PrepopList } from './prepop-list';
 
 // The pre-populated input-tax invoices: status dropdown and year outside the
@@ -98,7 +99,7 @@ export class PrepopInputTaxPage extends PrepopList implements AfterViewInit, OnD
     return { status: this.status, year: this.year === null ? null : String(this.year), period: [...this.period] };
   }
 
-  protected override seen(event: LazyLoadEvent): void {
+  protected override seen(event: TableLoad): void {
     const masa = (event.filters?.['masa'] as FilterMetadata | undefined)?.value as string[] | null | undefined;
     this.period = masa ?? [];
   }

@@ -1,5 +1,5 @@
 import { AfterViewInit, Directive, ElementRef, OnDestroy, inject } from '@angular/core';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 
 import { EventLog } from '../../shared/event-log';
 import { downloadServedFile } from '../../shared/file-download';
@@ -7,6 +7,7 @@ import { LazyList } from '../../shared/lazy-list';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
+import { TableLoad } from '../../shared/table-load';
 
 export interface PrepopRow {
   cells: string[];  // NPWP, date, seller, number, status, masa, year
@@ -70,7 +71,7 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
     this.list.load(this.page.first, this.page.rows, {});
   }
 
-  async onLazyLoad(event: LazyLoadEvent): Promise<void> {
+  async onLazyLoad(event: TableLoad): Promise<void> {
     this.seen(event);
     const first = event.first ?? 0;
     const moved = first !== this.page.first;
@@ -84,7 +85,7 @@ export abstract class PrepopList implements AfterViewInit, OnDestroy {
   }
 
   // The column filters a lazy load carried.
-  protected seen(_event: LazyLoadEvent): void {}
+  protected seen(_event: TableLoad): void {}
 
   async exportPage(): Promise<void> {
     const key = this.label() + '|' + this.pageNumber();

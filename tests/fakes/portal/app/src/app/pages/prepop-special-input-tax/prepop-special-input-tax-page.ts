@@ -1,11 +1,12 @@
 import { Component } from '@angular/core';
 import { NgFor, NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { FilterMetadata, LazyLoadEvent } from 'primeng/api';
+import { FilterMetadata } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 import { TableModule } from 'primeng/table';
 
+import { TableLoad } from '../../shared/table-load';
 import { Applied, PrepopList } from '../prepop-input-tax/prepop-list';
 
 // The pre-populated other input-tax documents: status and year typed into column
@@ -65,7 +66,7 @@ export class PrepopSpecialInputTaxPage extends PrepopList {
     return { status: value('status'), year: value('year'), period: masa ? [masa] : [] };
   }
 
-  protected override seen(event: LazyLoadEvent): void {
+  protected override seen(event: TableLoad): void {
     this.filters = event.filters ?? {};
   }
 }

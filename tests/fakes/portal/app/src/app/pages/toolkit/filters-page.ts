@@ -1,7 +1,7 @@
 import { Component, OnDestroy, inject } from '@angular/core';
 import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { FilterMetadata, LazyLoadEvent } from 'primeng/api';
+import { FilterMetadata } from 'primeng/api';
 import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
 import { InputTextModule } from 'primeng/inputtext';
@@ -14,6 +14,7 @@ import { EventLog } from '../../shared/event-log';
 import { focusId, hostId, markup } from '../../shared/markup';
 import { MONTHS } from '../../shared/months';
 import { PortalState } from '../../shared/portal-state';
+import { TableLoad } from '../../shared/table-load';
 
 const DEFAULTS = {
   period: [] as string[],              // months ticked in the period column filter
@@ -100,7 +101,7 @@ export class ToolkitFiltersPage implements OnDestroy {
   };
   private timer: ReturnType<typeof setTimeout> | null = null;
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.log.report('list', { list: 'filters', first: event.first, rows: event.rows, filters: event.filters });
   }
 

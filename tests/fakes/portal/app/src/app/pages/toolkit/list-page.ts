@@ -1,7 +1,7 @@
 import { Component, inject } from '@angular/core';
 import { NgFor, NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { LazyLoadEvent, MessageService } from 'primeng/api';
+import { MessageService } from 'primeng/api';
 import { ButtonModule } from 'primeng/button';
 import { TableModule } from 'primeng/table';
 
@@ -10,6 +10,7 @@ import { exportServedFile } from '../../shared/export-file';
 import { LazyList } from '../../shared/lazy-list';
 import { PortalState } from '../../shared/portal-state';
 import { rowsPerPageOptions } from '../../shared/rows-per-page';
+import { TableLoad } from '../../shared/table-load';
 
 const DEFAULTS = {
   columns: ['Nomor Faktur', 'Tanggal', 'NPWP Penjual', 'Nama Penjual', 'Status'],
@@ -74,7 +75,7 @@ export class ToolkitListPage {
   private page = { first: 0, rows: this.cfg.page_size };
   list = new LazyList<string[]>('table', this.state, this.log, () => this.cfg.rows, this.cfg.overlay_stays);
 
-  onLazyLoad(event: LazyLoadEvent): void {
+  onLazyLoad(event: TableLoad): void {
     this.page = { first: event.first ?? 0, rows: event.rows ?? this.cfg.page_size };
     this.list.load(this.page.first, this.page.rows, {});
   }
