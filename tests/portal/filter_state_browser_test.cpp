@@ -4,6 +4,7 @@
 
 #include "portal/filter_reading.h"
 #include "portal/filter_state.h"
+#include "portal/every_build.h"
 #include "portal/filters.h"
 #include "portal_fixture.h"
 
@@ -14,7 +15,7 @@ using nlohmann::json;
 
 const char* kPeriod = "//*[@id='filterTaxInvoicePeriod']";
 
-class FilterStateTest : public PortalTest {
+class FilterStateTest : public PortalBuildTest {
 protected:
     void open_filters(const json& markup, const json& filters) {
         portal_.set_state({{"markup", markup}, {"filters", filters}});
@@ -30,7 +31,7 @@ void expect_shown(const FilterShown& shown, bool readable, const std::string& te
     EXPECT_EQ(shown.text, text);
 }
 
-TEST_F(FilterStateTest, EveryMarkupReadsTheChoiceAndItsPlaceholderAsNoChoice) {
+TEST_P(FilterStateTest, EveryMarkupReadsTheChoiceAndItsPlaceholderAsNoChoice) {
     struct Case {
         const char* name;
         json markup;
@@ -57,7 +58,7 @@ TEST_F(FilterStateTest, EveryMarkupReadsTheChoiceAndItsPlaceholderAsNoChoice) {
     }
 }
 
-TEST_F(FilterStateTest, ALabelDrawnWithoutTextIsNothingToReadUntilItsPanelMarksTheOption) {
+TEST_P(FilterStateTest, ALabelDrawnWithoutTextIsNothingToReadUntilItsPanelMarksTheOption) {
     open_filters({{"label_template", "icon"}}, {{"single", "Juli"}});
     expect_shown(single(), false, "");
     EXPECT_EQ(cocok_memuat(single(), "Juli"), FilterMatch::tak_terbaca);
@@ -68,7 +69,7 @@ TEST_F(FilterStateTest, ALabelDrawnWithoutTextIsNothingToReadUntilItsPanelMarksT
     expect_shown(single(), true, "Juli");
 }
 
-TEST_F(FilterStateTest, FieldsGiveTheirValueAndWhatIsNotThereIsNothingToRead) {
+TEST_P(FilterStateTest, FieldsGiveTheirValueAndWhatIsNotThereIsNothingToRead) {
     open_filters({{"input_id", true}}, {{"target_year", 2025}, {"target_month", "Mei"}});
     expect_shown(baca_filter(browser(), "//*[@id='target-year']"), true, "2025");
     expect_shown(baca_filter(browser(), "//*[@id='targetMonth']"), true, "Mei");
@@ -76,6 +77,8 @@ TEST_F(FilterStateTest, FieldsGiveTheirValueAndWhatIsNotThereIsNothingToRead) {
     expect_shown(baca_filter(browser(), "//*[@id='target-month']"), true, "Mei");
     expect_shown(baca_filter(browser(), "//*[@id='noSuchFilter']"), false, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, FilterStateTest, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::portal
