@@ -10,6 +10,7 @@
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_reading.h"
 #include "portal/filter_state.h"
 #include "portal/filters.h"
 #include "portal/table_column.h"
@@ -86,25 +87,41 @@ std::string slip_type_dropdown() {
     return "(" + portal::xpath_component(kSlipType) + " | " + portal::xpath_component(kSlipTypeLabel) + ")[1]";
 }
 
-bool slip_type_shown(webdriver::Session& driver) {
-    return portal::cocok_memuat(portal::baca_filter(driver, slip_type_dropdown()), "BPPU") ==
-           portal::FilterMatch::sesuai;
+void open_slip_type_list(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    const auto trigger =
+        wait.until_clickable(By::xpath(slip_type_dropdown() + "//div[contains(@class, 'p-dropdown-trigger')]"));
+    scroll_to_middle(driver, trigger);
+    driver.execute(kScriptClick, {trigger});
+    platform::pause_seconds(0.5);
+}
+
+// A label drawn without text is read from the option its opened list marks
+// selected.
+bool slip_type_shown(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    auto shown = portal::baca_filter(driver, slip_type_dropdown());
+    if (!shown.readable) {
+        guarded([&] {
+            portal::tunggu_panel_tertutup(wait);  // a list opened while its last panel leaves does not open
+            open_slip_type_list(driver, wait);
+            portal::tunggu_panel_terbuka(wait);
+            shown = portal::baca_filter(driver, slip_type_dropdown());
+        });
+        close_open_panel(driver);
+        guarded([&] { portal::tunggu_panel_tertutup(wait); });
+    }
+    return portal::cocok_memuat(shown, "BPPU") == portal::FilterMatch::sesuai;
 }
 
 // The type is chosen through the dropdown's own trigger: its host element does
 // not take a click. A type shown already is left as it is.
 void choose_slip_type(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    if (slip_type_shown(driver)) return;
+    if (slip_type_shown(driver, wait)) return;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt > 0) close_open_panel(driver);
-        const auto trigger =
-            wait.until_clickable(By::xpath(slip_type_dropdown() + "//div[contains(@class, 'p-dropdown-trigger')]"));
-        scroll_to_middle(driver, trigger);
-        driver.execute(kScriptClick, {trigger});
-        platform::pause_seconds(0.5);
+        open_slip_type_list(driver, wait);
         driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//li[contains(., 'BPPU')]"))});
         platform::pause_seconds(0.8);
-        if (slip_type_shown(driver)) return;
+        if (slip_type_shown(driver, wait)) return;
     }
     close_open_panel(driver);
     throw std::runtime_error("pilihan BPPU tidak terpasang pada Jenis Bukti Potong");

@@ -46,6 +46,8 @@ public:
 
 class SlipMission : public ::testing::Test {
 protected:
+    explicit SlipMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
+
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_EBUPOT_ISSUED = portal_.url("/withholding-slips-portal/id-ID/ebupotbpu/issued");
