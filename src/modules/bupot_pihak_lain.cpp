@@ -14,6 +14,7 @@
 #include "portal/filter_state.h"
 #include "portal/filters.h"
 #include "portal/table_column.h"
+#include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
@@ -146,12 +147,10 @@ void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, co
 }
 
 void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
-    // That trigger is where the period's id sits on its host; through `inputId` the
-    // component's own trigger is taken.
-    const std::string at = driver.find_all(By::xpath(kTaxPeriodTrigger)).empty()
-                               ? portal::xpath_component(kTaxPeriod) + "//div[contains(@class, 'p-dropdown-trigger')]"
-                               : kTaxPeriodTrigger;
-    const auto trigger = wait.until_clickable(By::xpath(at));
+    // The host's trigger where the id sits on the host, else the component's own
+    // (through `inputId` the id sits on its focus input).
+    const auto trigger = portal::until_first_clickable(
+        wait, portal::dropdown_opener(kTaxPeriodTrigger, portal::xpath_component(kTaxPeriod)));
     scroll_to_middle(driver, trigger);
     driver.execute(kScriptClick, {trigger});
     platform::pause_seconds(0.5);

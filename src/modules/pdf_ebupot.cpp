@@ -11,6 +11,7 @@
 #include "portal/filter_reading.h"
 #include "portal/filter_state.h"
 #include "portal/table_column.h"
+#include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
@@ -23,6 +24,11 @@ using webdriver::By;
 constexpr const char* kScriptClick = "arguments[0].click();";
 constexpr const char* kPeriodDropdown =
     "//div[contains(@class, 'p-dropdown') and .//input[@placeholder='Pilih Masa Pajak']]";
+
+// Where the dropdown draws no input holding its placeholder, its host carries it.
+std::string period_dropdown() {
+    return portal::xpath_either(kPeriodDropdown, portal::xpath_dropdown_with_placeholder("Pilih Masa Pajak"));
+}
 
 std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
 
@@ -65,7 +71,7 @@ bool script_click(webdriver::Session& driver, Find&& find) {
 
 // Through its trigger, else through its label.
 bool open_period_dropdown(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    const std::string dropdown = kPeriodDropdown;
+    const std::string dropdown = period_dropdown();
     const auto trigger = By::xpath(dropdown + "//div[contains(@class, 'p-dropdown-trigger')]");
     const auto label = By::xpath(dropdown + "//span[contains(@class, 'p-dropdown-label')]");
     return script_click(driver, [&] { return wait.until_clickable(trigger); }) ||
@@ -131,7 +137,7 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         return true;
     };
     const std::vector<ShownFilter> filters = {
-        {"Masa", [&] { return portal::cocok_memuat(portal::baca_filter(driver, kPeriodDropdown), masa_str); }}};
+        {"Masa", [&] { return portal::cocok_memuat(portal::baca_filter(driver, period_dropdown()), masa_str); }}};
     const auto chosen = pilih_lalu_periksa(masa_str, choose, filters, [&] { close_open_list(driver, wait); });
     if (!chosen.chosen) return false;
     services::catat_log("Menunggu Auto-Load Server...", "WAIT");

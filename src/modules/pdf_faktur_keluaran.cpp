@@ -9,6 +9,7 @@
 #include "portal/downloaded_files.h"
 #include "portal/filter_state.h"
 #include "portal/table_column.h"
+#include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "webdriver/errors.h"
@@ -23,6 +24,11 @@ constexpr const char* kScriptClick = "arguments[0].click();";
 constexpr const char* kYearInput = "//*[@id='filterTaxInvoiceYear']//input";
 constexpr const char* kStatusList = "//div[contains(@class, 'p-multiselect-trigger')]/..";
 constexpr const char* kMonthDropdown = "//p-dropdown[.//input[@placeholder='Pilih Masa Pajak']]";
+
+// Where the dropdown draws no input holding its placeholder, its host carries it.
+std::string month_dropdown() {
+    return portal::xpath_either(kMonthDropdown, portal::xpath_dropdown_with_placeholder("Pilih Masa Pajak"));
+}
 
 std::string clean(const std::string& text) { return portal::bersihkan_nama_file(std::string_view(text)); }
 
@@ -111,9 +117,8 @@ void set_status(webdriver::Session& driver, webdriver::BrowserWait& wait) {
 bool pick_month(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
     return guarded_logged(
         [&] {
-            driver.execute(kScriptClick,
-                           {driver.find(By::xpath(std::string(kMonthDropdown) +
-                                                  "//div[contains(@class, 'p-dropdown-trigger')]"))});
+            const auto trigger = By::xpath(month_dropdown() + "//div[contains(@class, 'p-dropdown-trigger')]");
+            driver.execute(kScriptClick, {driver.find(trigger)});
             platform::pause_seconds(0.5);
             wait.until_clickable(By::xpath(portal::xpath_li_containing(masa_str))).click();
         },
@@ -184,11 +189,11 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         set_status(driver, wait);
         return pick_month(driver, wait, masa_str);
     };
-    const auto shown = [&](const char* xpath) { return portal::baca_filter(driver, xpath); };
+    const auto shown = [&](const std::string& xpath) { return portal::baca_filter(driver, xpath); };
     const std::vector<ShownFilter> filters = {
         {"Tahun", [&] { return portal::cocok_persis(shown(kYearInput), tahun); }},
         {"Status", [&] { return portal::cocok_memuat(shown(kStatusList), "APPROVED"); }},
-        {"Masa", [&] { return portal::cocok_memuat(shown(kMonthDropdown), masa_str); }}};
+        {"Masa", [&] { return portal::cocok_memuat(shown(month_dropdown()), masa_str); }}};
     const auto close_panel = [&] { guarded([&] { close_open_panel(driver); }); };
     const auto chosen = pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel);
     if (!chosen.chosen) return false;

@@ -56,6 +56,10 @@ std::string xpath_reset_icon(std::string_view element_id) {
     return xpath_filter_host(element_id) + "//span[contains(@class, 'pi-filter-slash')]";
 }
 
+std::string xpath_clear_button(std::string_view element_id) {
+    return xpath_filter_host(element_id) + "//button[contains(@class, 'p-column-filter-clear-button')]";
+}
+
 std::string xpath_multiselect_item(std::string_view month) {
     if (month.empty()) return "//li[false()]";
     return "//li[contains(@class, 'p-multiselect-item') and contains(., " + xpath_literal(month) + ")]";
@@ -100,7 +104,12 @@ void atur_filter_masa_download(BrowserSession& driver, BrowserWait& wait, std::s
 
 void pilih_satu_bulan_spesifik(BrowserSession& driver, BrowserWait& wait, std::string_view element_id,
                                std::string_view nama_bulan) {
-    reset_filter_only(driver, xpath_reset_icon(element_id));
+    // Later library majors draw the clear button's icon as an SVG, not a span:
+    // the button itself is the component's own way to it.
+    if (driver.find_all(By::xpath(xpath_reset_icon(element_id))).empty())
+        reset_filter_only(driver, xpath_clear_button(element_id));
+    else
+        reset_filter_only(driver, xpath_reset_icon(element_id));
     if (!open_filter(driver, wait, element_id, "p-dropdown-trigger")) return;
     pause_seconds(0.8);
     try {

@@ -24,8 +24,8 @@ void force_select_all_months(BrowserSession& driver, BrowserWait& wait, std::str
 void atur_filter_masa_download(BrowserSession& driver, BrowserWait& wait, std::string_view element_id,
                                const std::vector<std::string>& list_masa);
 
-// Resets the single-choice filter `element_id` and picks the first list item
-// holding `nama_bulan`.
+// Resets the single-choice filter `element_id` (its reset icon, else its clear
+// button) and picks the first list item holding `nama_bulan`.
 void pilih_satu_bulan_spesifik(BrowserSession& driver, BrowserWait& wait, std::string_view element_id,
                                std::string_view nama_bulan);
 
@@ -51,6 +51,7 @@ std::string xpath_filter_host(std::string_view element_id);
 // finds: its host id, its `inputId` (on its focus input) or anything inside it.
 std::string xpath_component(std::string_view xpath);
 std::string xpath_reset_icon(std::string_view element_id);
+std::string xpath_clear_button(std::string_view element_id);
 std::string xpath_multiselect_item(std::string_view month);
 
 }  // namespace pellum::portal

@@ -20,8 +20,9 @@ json slip(const std::string& number, const std::string& name, const std::string&
             {"pdf", served_as}};
 }
 
-class A1Mission : public testing::SlipMission {
+class A1MissionFixture : public testing::SlipMission {
 protected:
+    using SlipMission::SlipMission;
     void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
         SlipMission::run(pdf_a1::jalankan_download_pdf_a1, months, answer);
     }
@@ -34,7 +35,9 @@ protected:
     }
 };
 
-TEST_F(A1Mission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
+class A1Mission : public fakes::OnEveryBuild<A1MissionFixture> {};
+
+TEST_P(A1Mission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
     // The first row has no PDF button until the second row's PDF is clicked.
     auto late = slip("1.1-03.25-0000001", "ADI/WIJAYA", "srv-1.pdf");
     late["late_button"] = true;
@@ -103,7 +106,7 @@ TEST_F(A1Mission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
               texts.end());
 }
 
-TEST_F(A1Mission, APeriodTheFilterCannotSetIsSkippedAndNothingObtainedMeansNoRecap) {
+TEST_P(A1Mission, APeriodTheFilterCannotSetIsSkippedAndNothingObtainedMeansNoRecap) {
     // The trigger cannot be clicked: the dropdown box opens the list instead.
     portal_.set_state({{"a1", {{"trigger_hidden", true}, {"periods", {"April 2025"}}, {"data", json::object()}}}});
     run({"Maret", "April"});
@@ -121,7 +124,7 @@ TEST_F(A1Mission, APeriodTheFilterCannotSetIsSkippedAndNothingObtainedMeansNoRec
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(A1Mission, APdfAlreadyPresentIsSkipped) {
+TEST_P(A1Mission, APdfAlreadyPresentIsSkipped) {
     test::write_file(output_.path() / "Maret 2025 - 1 - ADA.pdf", "kept");
     portal_.set_state({{"a1", {{"data", {{"Maret 2025", {slip("1", "ADA", "srv-1.pdf"), slip("2", "BARU", "srv-2.pdf")}}}}}}});
     run({"Maret"});
@@ -133,7 +136,7 @@ TEST_F(A1Mission, APdfAlreadyPresentIsSkipped) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(A1Mission, ARecapThatCannotWriteItsWorkbookStillFinishesOnce) {
+TEST_P(A1Mission, ARecapThatCannotWriteItsWorkbookStillFinishesOnce) {
     portal_.set_state({{"a1", {{"data", {{"Maret 2025", {slip("1", "ADA", "srv-1.pdf")}}}}}}});
     on_log_ = [this](const std::string& message) {
         if (message == "Menyusun tabel rekap dan menyimpan ke Excel...") std::filesystem::remove_all(output_.path());
@@ -146,7 +149,7 @@ TEST_F(A1Mission, ARecapThatCannotWriteItsWorkbookStillFinishesOnce) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(A1Mission, AFailureInsideAPeriodReloadsAndGoesOnWithTheNext) {
+TEST_P(A1Mission, AFailureInsideAPeriodReloadsAndGoesOnWithTheNext) {
     portal_.set_state({{"a1",
                         {{"break_reading_in", "Maret 2025"},
                          {"data", {{"Maret 2025", {slip("1", "ADA", "srv-1.pdf")}}, {"April 2025", {slip("4", "DEWI", "srv-4.pdf")}}}}}}});
@@ -161,7 +164,7 @@ TEST_F(A1Mission, AFailureInsideAPeriodReloadsAndGoesOnWithTheNext) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(A1Mission, ARefusedProfileStopsWithoutRecap) {
+TEST_P(A1Mission, ARefusedProfileStopsWithoutRecap) {
     run({"Maret"}, platform::BoxAnswer::declined);
 
     EXPECT_EQ(lines_at("STOP"), (std::vector<std::string>{"Dibatalkan oleh Pengguna.", "Misi dibatalkan."}));
@@ -170,7 +173,7 @@ TEST_F(A1Mission, ARefusedProfileStopsWithoutRecap) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(A1Mission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
+TEST_P(A1Mission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
     portal_.set_state({{"a1", {{"data", {{"Maret 2025", {slip("1", "A", "srv-1.pdf"), slip("2", "B", "srv-2.pdf")}}}}}}});
     std::thread closer([this] {
         if (portal_.wait_for_events("pdf", 1, std::chrono::seconds(60)))
@@ -192,6 +195,8 @@ TEST_F(A1Mission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
         return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi PDF 1721-A1 terhenti karena:\n", 0) == 0;
     }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, A1Mission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules

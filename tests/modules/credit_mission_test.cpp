@@ -21,6 +21,7 @@
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
 #include "temp_folder.h"
@@ -47,8 +48,9 @@ json invoice(const std::string& number, const std::string& period, const std::st
     return {{"number", number}, {"seller", "PT Penjual " + number}, {"period", period}, {"year", year}};
 }
 
-class CreditMission : public ::testing::Test {
+class CreditMissionFixture : public ::testing::Test {
 protected:
+    explicit CreditMissionFixture(fakes::PortalBuild build) : portal_(build) {}
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
@@ -136,7 +138,9 @@ protected:
     std::vector<LogEntry> log_;
 };
 
-TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYear) {
+class CreditMission : public fakes::OnEveryBuild<CreditMissionFixture> {};
+
+TEST_P(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYear) {
     portal_.set_state({{"input_tax",
                         {
                          {"data", {invoice("0400250001", "Maret"), invoice("0400250002", "April"),
@@ -167,7 +171,7 @@ TEST_F(CreditMission, InvoicesAreCreditedAndUncreditedWithTheirTargetPeriodAndYe
                   "dieksekusi)."}));
 }
 
-TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited) {
+TEST_P(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited) {
     portal_.set_state({{"input_tax", {{"data", {invoice("0400250002", "April")}}}}});
     const auto path = workbook({{"0400259999", "", "2025", "Mei", "", "Kredit"},
                                 {"0400250002", "", "2025", "Mei", "", "Kredit"}});
@@ -181,7 +185,7 @@ TEST_F(CreditMission, AnInvoiceMissingFromTheListFailsItsRowAndTheNextIsCredited
 
 // The first row's edit button stands in when no row shows the number: the form
 // it opens belongs to another invoice, which must not be credited.
-TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
+TEST_P(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
     portal_.set_state({{"input_tax",
                         {{"ignore_number_filter", true}, {"data", {invoice("0400250007", "Maret")}}}}});
     const auto path = workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}});
@@ -193,7 +197,7 @@ TEST_F(CreditMission, AFormOfAnotherInvoiceIsNeverCredited) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
 }
 
-TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
+TEST_P(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
     portal_.set_state({{"input_tax", {{"data", {invoice("0400250001", "Maret")}}}}});
     run(Mission::invoices, workbook({{"0400250001", "", "2025", "Mei", "", "Kredit"}}), platform::BoxAnswer::declined);
 
@@ -205,7 +209,7 @@ TEST_F(CreditMission, ARefusedProfileStopsWithoutCreditingOrTelegram) {
     EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2)));  // the start notice only
 }
 
-TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
+TEST_P(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
     run(Mission::invoices, "");
     run(Mission::documents, (output_.path() / "tidak-ada.xlsx").string());
     test::write_file(output_.path() / "rusak.xlsx", "bukan excel");
@@ -222,7 +226,7 @@ TEST_F(CreditMission, AMissingOrUnreadableWorkbookEndsBeforeTheBrowser) {
     EXPECT_TRUE(telegram_texts().empty());
 }
 
-TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
+TEST_P(CreditMission, ABrowserClosedMidMissionIsASystemError) {
     portal_.set_state({{"input_tax",
                         {{"data", {invoice("0400250001", "Maret"), invoice("0400250002", "Maret")}}}}});
     std::thread closer([this] {
@@ -244,7 +248,7 @@ TEST_F(CreditMission, ABrowserClosedMidMissionIsASystemError) {
               0u);
 }
 
-TEST_F(CreditMission, ADriversFailureTextReachesTheChatWhole) {
+TEST_P(CreditMission, ADriversFailureTextReachesTheChatWhole) {
     auto s = config::settings();
     s.URL_LOGIN = "http://portal.invalid/identityproviderportal/Account/Login";
     config::install_settings(s);
@@ -263,7 +267,7 @@ TEST_F(CreditMission, ADriversFailureTextReachesTheChatWhole) {
     EXPECT_NE(delivered[1].find("net::ERR\\_NAME\\_NOT\\_RESOLVED"), std::string::npos) << delivered[1];
 }
 
-TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
+TEST_P(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
     portal_.set_state({{"special_input_tax",
                         {
                          {"data", {invoice("DOK-001", "Maret"), invoice("DOK-002", "April"), invoice("DOK-003", "Maret")}}}}});
@@ -293,7 +297,7 @@ TEST_F(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
 
 // A workbook month in other letter case is the listed month: the list's search
 // ignores case, and so do the filters' pick and check.
-TEST_F(CreditMission, AMonthWrittenInSmallOrCapitalLettersIsThatMonth) {
+TEST_P(CreditMission, AMonthWrittenInSmallOrCapitalLettersIsThatMonth) {
     struct Case {
         Mission mission;
         const char* key;
@@ -318,7 +322,7 @@ TEST_F(CreditMission, AMonthWrittenInSmallOrCapitalLettersIsThatMonth) {
 
 // The reload after an attempt shows the whole list again, whose first row then
 // stands in for the edit button: its form is another document's.
-TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAReload) {
+TEST_P(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAReload) {
     portal_.set_state({{"special_input_tax", {{"data", {invoice("DOK-002", "April")}}}}});
     const auto path = workbook({{"DOK-404", "April", "2025", "Mei", "", "Kredit"},
                                 {"DOK-002", "April", "2025", "Mei", "", "Kredit"}});
@@ -329,7 +333,7 @@ TEST_F(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAR
     EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{"DOK-002", "credit", "Mei", "2025"}}));
 }
 
-TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
+TEST_P(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     auto s = config::settings();
     s.BATAS_WAKTU_REFRESH = 2;  // a row takes longer than that
     config::install_settings(s);
@@ -343,7 +347,7 @@ TEST_F(CreditMission, ARowStartedPastTheRefreshLimitReloadsThePageFirst) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"MISSION COMPLETE: Semua Data Faktur Selesai."});
 }
 
-TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
+TEST_P(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
     run(Mission::documents, workbook({{"Maret", "2025", "Mei", "", "Kredit"}},
                                      {"MasaAsal", "TahunAsal", "MasaTujuan", "TahunTujuan", "Aksi"}));
 
@@ -355,7 +359,7 @@ TEST_F(CreditMission, AWorkbookWithoutTheNumberColumnFailsTheMission) {
                                        "Kolom 'NomorFaktur' tidak ada di file Excel");
 }
 
-TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
+TEST_P(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
     portal_.set_state({{"special_input_tax",
                         {{"no_action_buttons", true}, {"data", {invoice("DOK-001", "Maret")}}}}});
     run(Mission::documents, workbook({{"DOK-001", "Maret", "2025", "Mei", "", "Kredit"}}));
@@ -369,7 +373,7 @@ TEST_F(CreditMission, AFormWithoutActionButtonsIsLeftByBackAndNotCounted) {
 
 // Each workbook number credits its own record only: a prefix or a part of a
 // listed number is another record, and a blank number filters nothing.
-TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
+TEST_P(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
     portal_.set_state({{"input_tax",
                         {
                          {"data", {invoice("04024030001009295", "Maret"), invoice("0400250001", "Maret"),
@@ -392,7 +396,7 @@ TEST_F(CreditMission, AnInvoiceNumberCreditsOnlyTheInvoiceItNames) {
     EXPECT_NE(telegram_texts().back().find("(2/5 data dieksekusi)."), std::string::npos);
 }
 
-TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
+TEST_P(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
     portal_.set_state({{"special_input_tax",
                         {
                          {"data", {invoice("DOK-10", "Maret"), invoice("DOK-1", "Maret")}}}}});
@@ -407,7 +411,7 @@ TEST_F(CreditMission, ADocumentNumberCreditsOnlyTheDocumentItNames) {
     EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"NomorFaktur kosong, baris dilewati."});
 }
 
-TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords) {
+TEST_P(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords) {
     portal_.set_state({{"input_tax",
                         {
                          {"refuse", {"0400250002"}},
@@ -430,7 +434,7 @@ TEST_F(CreditMission, ARefusedOrFailedActionIsCountedAsFailedWithThePortalsWords
 
 // A document whose form stays blank leaves the browser on its detail page; the
 // next row must start from the list again.
-TEST_F(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
+TEST_P(CreditMission, ADocumentFailingOnItsDetailPageIsFollowedFromTheList) {
     portal_.set_state({{"special_input_tax",
                         {
                          {"detail_blank", {"DOK-001"}},
@@ -454,10 +458,11 @@ struct LostClicks {
     bool credited;
 };
 
-class CreditMissionPeriodFilter : public CreditMission, public ::testing::WithParamInterface<LostClicks> {};
+class CreditMissionPeriodFilter
+    : public fakes::OnEveryBuild<CreditMissionFixture, std::tuple<LostClicks, fakes::PortalBuild>> {};
 
 TEST_P(CreditMissionPeriodFilter, ThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     portal_.set_state(
         {{c.key, {{"period_clicks_lost", c.clicks_lost}, {"data", {invoice("0400250001", "Maret")}}}}});
     run(c.mission, workbook({{"0400250001", "Maret", "2025", "Mei", "", "Kredit"}}));
@@ -468,14 +473,18 @@ TEST_P(CreditMissionPeriodFilter, ThatDidNotTakeIsRetriedOnceThenFailsTheRow) {
                                           : std::vector<std::string>{"Err 0400250001: Filter Masa tidak terpasang: Maret"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CreditMissionPeriodFilter,
-    ::testing::Values(LostClicks{"InvoicesOneClickLost", CreditMission::Mission::invoices, "input_tax", 1, true},
-                      LostClicks{"InvoicesTwoClicksLost", CreditMission::Mission::invoices, "input_tax", 2, false},
-                      LostClicks{"DocumentsOneClickLost", CreditMission::Mission::documents, "special_input_tax", 1, true},
-                      LostClicks{"DocumentsTwoClicksLost", CreditMission::Mission::documents, "special_input_tax", 2,
-                                 false}),
-    [](const auto& info) { return std::string(info.param.name); });
+const LostClicks kLostClicks[] = {
+    LostClicks{"InvoicesOneClickLost", CreditMission::Mission::invoices, "input_tax", 1, true},
+    LostClicks{"InvoicesTwoClicksLost", CreditMission::Mission::invoices, "input_tax", 2, false},
+    LostClicks{"DocumentsOneClickLost", CreditMission::Mission::documents, "special_input_tax", 1, true},
+    LostClicks{"DocumentsTwoClicksLost", CreditMission::Mission::documents, "special_input_tax", 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CreditMissionPeriodFilter,
+                         ::testing::Combine(::testing::ValuesIn(kLostClicks), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
+
+INSTANTIATE_TEST_SUITE_P(Builds, CreditMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules

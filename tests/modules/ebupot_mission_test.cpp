@@ -21,14 +21,17 @@ json slip(const std::string& number, const std::string& name, const std::string&
             {"pdf", served_as}};
 }
 
-class EbupotMission : public testing::SlipMission {
+class EbupotMissionFixture : public testing::SlipMission {
 protected:
+    using SlipMission::SlipMission;
     void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
         SlipMission::run(pdf_ebupot::jalankan_download_pdf_ebupot, months, answer);
     }
 };
 
-TEST_F(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
+class EbupotMission : public fakes::OnEveryBuild<EbupotMissionFixture> {};
+
+TEST_P(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap) {
     // The first row has no PDF button until the second row's PDF is clicked: it fails
     // in the first pass and is obtained in the retry.
     auto late = slip("0001", "CV A/B: Sentosa", "srv-1.pdf");
@@ -95,7 +98,7 @@ TEST_F(EbupotMission, DownloadsTwoPeriodsRetriesAFailedRowAndHandsOverToTheRecap
               texts.end());
 }
 
-TEST_F(EbupotMission, APdfAlreadyPresentIsCountedWithoutADownload) {
+TEST_P(EbupotMission, APdfAlreadyPresentIsCountedWithoutADownload) {
     test::write_file(output_.path() / "Maret 2025 - 0001 - PT Ada.pdf", "kept");
     portal_.set_state({{"ebupot",
                         {{"data", {{"Maret 2025", {slip("0001", "PT Ada", "srv-1.pdf"), slip("0002", "PT Baru", "srv-2.pdf")}}}}}}});
@@ -109,7 +112,7 @@ TEST_F(EbupotMission, APdfAlreadyPresentIsCountedWithoutADownload) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(EbupotMission, APeriodNotOfferedIsSkippedAndTheLabelOpensTheDropdownWhenTheTriggerCannot) {
+TEST_P(EbupotMission, APeriodNotOfferedIsSkippedAndTheLabelOpensTheDropdownWhenTheTriggerCannot) {
     portal_.set_state({{"ebupot",
                         {{"trigger_hidden", true},
                          {"periods", {"April 2025"}},
@@ -124,7 +127,7 @@ TEST_F(EbupotMission, APeriodNotOfferedIsSkippedAndTheLabelOpensTheDropdownWhenT
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(EbupotMission, ANextButtonThatNeverDisablesEndsThePeriod) {
+TEST_P(EbupotMission, ANextButtonThatNeverDisablesEndsThePeriod) {
     portal_.set_state({{"ebupot",
                         {{"page_size", 1},
                          {"next_never_disables", true},
@@ -136,7 +139,7 @@ TEST_F(EbupotMission, ANextButtonThatNeverDisablesEndsThePeriod) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(EbupotMission, AStalePartialDownloadDoesNotTakeTheNamesOfTheRowsAfterIt) {
+TEST_P(EbupotMission, AStalePartialDownloadDoesNotTakeTheNamesOfTheRowsAfterIt) {
     // A partial file from an earlier, broken run is in the folder before this one starts.
     test::write_file(output_.path() / "srv-0.pdf.crdownload", "half");
     portal_.set_state({{"ebupot",
@@ -162,7 +165,7 @@ bool text_holds(const std::filesystem::path& pdf, const std::string& number) {
     return !pages.empty() && pages[0].find(number) != std::string::npos;
 }
 
-TEST_F(EbupotMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKeepTheirOwn) {
+TEST_P(EbupotMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKeepTheirOwn) {
     const std::string a = "2500AAAA1", b = "2500AAAA2", c = "2500AAAA3";
     // Row 1's PDF starts after the row's 60 s wait (12 s here) and lands during row 2's,
     // which is slow to come too.
@@ -191,7 +194,7 @@ TEST_F(EbupotMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKee
     EXPECT_EQ(served_downloads().size(), 3u) << "the retried row finds its late file and asks for none";
 }
 
-TEST_F(EbupotMission, AMonthLongerThanAPageAfterAPeriodChangeIsReadFromItsFirstPage) {
+TEST_P(EbupotMission, AMonthLongerThanAPageAfterAPeriodChangeIsReadFromItsFirstPage) {
     // The table keeps its page when the period changes: April opens on its second page
     // unless the mission goes back to the first.
     portal_.set_state({{"ebupot",
@@ -214,7 +217,7 @@ TEST_F(EbupotMission, AMonthLongerThanAPageAfterAPeriodChangeIsReadFromItsFirstP
 
 // The period's label cannot be read (an icon alone): the rows the pick loaded decide.
 // March's rows are March's; April's list shows March's slips, so April is skipped.
-TEST_F(EbupotMission, ALabelThatCannotBeReadLeavesThePeriodToItsRows) {
+TEST_P(EbupotMission, ALabelThatCannotBeReadLeavesThePeriodToItsRows) {
     portal_.set_state({{"markup", {{"label_template", "icon"}}},
                        {"ebupot",
                         {{"data",
@@ -231,7 +234,7 @@ TEST_F(EbupotMission, ALabelThatCannotBeReadLeavesThePeriodToItsRows) {
 
 // The period list drawn editable (its label an input) or as a label template: the
 // periods are read from the page as before.
-TEST_F(EbupotMission, EditableAndTemplatedPeriodListsAreReadAndDownloaded) {
+TEST_P(EbupotMission, EditableAndTemplatedPeriodListsAreReadAndDownloaded) {
     // The state is patched: each markup names the switch the one before it set.
     for (const json& markup : {json{{"editable", true}}, json{{"editable", false}, {"label_template", "text"}}}) {
         SCOPED_TRACE(markup.dump());
@@ -246,7 +249,7 @@ TEST_F(EbupotMission, EditableAndTemplatedPeriodListsAreReadAndDownloaded) {
     }
 }
 
-TEST_F(EbupotMission, ARefusedProfileStopsWithoutRecap) {
+TEST_P(EbupotMission, ARefusedProfileStopsWithoutRecap) {
     portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf")}}}}}}});
     run({"Maret"}, platform::BoxAnswer::declined);
 
@@ -257,7 +260,7 @@ TEST_F(EbupotMission, ARefusedProfileStopsWithoutRecap) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(EbupotMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
+TEST_P(EbupotMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
     portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf"), slip("2", "PT B", "srv-2.pdf")}}}}}}});
     std::thread closer([this] {
         if (portal_.wait_for_events("pdf", 1, std::chrono::seconds(60)))
@@ -280,6 +283,8 @@ TEST_F(EbupotMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
         return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi PDF Ebupot terhenti karena:\n", 0) == 0;
     }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, EbupotMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules

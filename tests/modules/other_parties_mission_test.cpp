@@ -31,7 +31,7 @@ json slips_of_every_type() {
                          slip("03-2025", "9900", "LUAR NEGERI LTD", "srv-bpnr.pdf", "BPNR")}}}}};
 }
 
-class OtherPartiesMission : public testing::SlipMission {
+class OtherPartiesMissionFixture : public testing::SlipMission {
 protected:
     using SlipMission::SlipMission;
     void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
@@ -53,7 +53,9 @@ protected:
     }
 };
 
-TEST_F(OtherPartiesMission, SetsUpOnceDownloadsTwoMonthsAndHandsOverToTheRecap) {
+class OtherPartiesMission : public fakes::OnEveryBuild<OtherPartiesMissionFixture> {};
+
+TEST_P(OtherPartiesMission, SetsUpOnceDownloadsTwoMonthsAndHandsOverToTheRecap) {
     test::write_file(output_.path() / "03-2025 - 0003 - NORMAL - PT Tiga.pdf", "kept");
     // The first row has no PDF button until the second row's PDF is clicked.
     auto late = slip("03-2025", "0001", "PT Satu", "srv-1.pdf");
@@ -122,11 +124,12 @@ struct YearCase {
     const char* fault;  // the switch of the list page that keeps the year out
 };
 
-class OtherPartiesYear : public OtherPartiesMission, public ::testing::WithParamInterface<YearCase> {};
+class OtherPartiesYear
+    : public fakes::OnEveryBuild<OtherPartiesMissionFixture, std::tuple<YearCase, fakes::PortalBuild>> {};
 
 TEST_P(OtherPartiesYear, ThatCannotBeWrittenSkipsEveryMonthWithoutRerunningTheSetUp) {
     portal_.set_state({{"pihak_lain",
-                        {{GetParam().fault, true},
+                        {{std::get<0>(GetParam()).fault, true},
                          {"year_shown", 2026},
                          {"data", {{"2026", {{"Maret", {slip("03-2026", "9999", "PT Salah Tahun", "srv-9.pdf")}}}}}}}}});
     run({"Maret", "April"});
@@ -149,9 +152,14 @@ TEST_P(OtherPartiesYear, ThatCannotBeWrittenSkipsEveryMonthWithoutRerunningTheSe
     EXPECT_EQ(callbacks_, 1);
 }
 
+const YearCase kYearCases[] = {
+    YearCase{"NoYearField", "no_year"},
+    YearCase{"YearFieldLocked", "year_disabled"},
+};
+
 INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesYear,
-                         ::testing::Values(YearCase{"NoYearField", "no_year"}, YearCase{"YearFieldLocked", "year_disabled"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kYearCases), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
 
 // The slip type is chosen through its list's trigger and checked on the page: a
 // click that missed its option is made once more; a type that still is not shown
@@ -162,10 +170,11 @@ struct TypeCase {
     bool chosen;
 };
 
-class OtherPartiesSlipType : public OtherPartiesMission, public ::testing::WithParamInterface<TypeCase> {};
+class OtherPartiesSlipType
+    : public fakes::OnEveryBuild<OtherPartiesMissionFixture, std::tuple<TypeCase, fakes::PortalBuild>> {};
 
 TEST_P(OtherPartiesSlipType, IsChosenAndCheckedOrTheMonthsStop) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     json state = {{"data", slips_of_every_type()}};
     state.update(json::parse(c.fault));
     portal_.set_state({{"pihak_lain", state}});
@@ -195,17 +204,20 @@ TEST_P(OtherPartiesSlipType, IsChosenAndCheckedOrTheMonthsStop) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OtherPartiesSlipType,
-    ::testing::Values(TypeCase{"ChosenAtOnce", "{}", true}, TypeCase{"FirstClickLost", R"({"type_clicks_lost": 1})", true},
-                      TypeCase{"EveryClickLost", R"({"type_clicks_lost": 99})", false},
-                      TypeCase{"BppuNotOffered",
-                               R"({"slip_types": ["BP21 - Bukti Potong PPh 21", "BPNR - Bukti Potong Non Residen"]})",
-                               false},
-                      TypeCase{"NoTypeList", R"({"no_slip_type": true})", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+const TypeCase kTypeCases[] = {
+    TypeCase{"ChosenAtOnce", "{}", true},
+    TypeCase{"FirstClickLost", R"({"type_clicks_lost": 1})", true},
+    TypeCase{"EveryClickLost", R"({"type_clicks_lost": 99})", false},
+    TypeCase{"BppuNotOffered", R"({"slip_types": ["BP21 - Bukti Potong PPh 21", "BPNR - Bukti Potong Non Residen"]})",
+             false},
+    TypeCase{"NoTypeList", R"({"no_slip_type": true})", false},
+};
 
-TEST_F(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaitingForIt) {
+INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesSlipType,
+                         ::testing::Combine(::testing::ValuesIn(kTypeCases), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
+
+TEST_P(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaitingForIt) {
     // The set-up's length, from its first line to the first month's, in real time.
     std::chrono::steady_clock::time_point setup_started, first_month;
     on_log_ = [&](const std::string& message) {
@@ -232,16 +244,10 @@ TEST_F(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaiting
     EXPECT_EQ(callbacks_, 1);
 }
 
-class OtherPartiesMissionOnBuilds : public OtherPartiesMission,
-                                    public ::testing::WithParamInterface<fakes::PortalBuild> {
-protected:
-    OtherPartiesMissionOnBuilds() : OtherPartiesMission(GetParam()) {}
-};
-
 // The slip type and the period are found where the page names them: ids on the
 // hosts, on the focus inputs (`inputId`), or only a label before the type list;
 // an editable type list. A type shown already is kept, whatever its id is on.
-TEST_P(OtherPartiesMissionOnBuilds, TheFiltersAreFoundAndReadWhereverThePageGivesTheirIds) {
+TEST_P(OtherPartiesMission, TheFiltersAreFoundAndReadWhereverThePageGivesTheirIds) {
     struct Case {
         const char* name;
         json markup;
@@ -281,7 +287,7 @@ TEST_P(OtherPartiesMissionOnBuilds, TheFiltersAreFoundAndReadWhereverThePageGive
 // The period's label cannot be read (an icon alone): the rows the search loaded
 // decide. March lists March's slips; April's list shows a March slip, so April is
 // skipped and nothing of it is downloaded.
-TEST_P(OtherPartiesMissionOnBuilds, ALabelThatCannotBeReadLeavesTheMonthToItsRows) {
+TEST_P(OtherPartiesMission, ALabelThatCannotBeReadLeavesTheMonthToItsRows) {
     portal_.set_state({{"markup", {{"label_template", "icon"}}},
                        {"pihak_lain",
                         {{"data", {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
@@ -299,11 +305,9 @@ TEST_P(OtherPartiesMissionOnBuilds, ALabelThatCannotBeReadLeavesTheMonthToItsRow
     EXPECT_EQ(callbacks_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, OtherPartiesMissionOnBuilds, fakes::every_portal_build(), fakes::BuildTestName{});
-
 // The list keeps its page when a new month is searched: March ends on its second
 // page, and April's first page must not be taken for its second.
-TEST_F(OtherPartiesMission, AMonthAfterOneOfTwoPagesIsReadFromItsFirstPage) {
+TEST_P(OtherPartiesMission, AMonthAfterOneOfTwoPagesIsReadFromItsFirstPage) {
     auto month = [](const std::string& period, const std::string& first) {
         json rows = json::array();
         for (int i = 0; i < 3; ++i) {
@@ -366,11 +370,11 @@ const LostPeriodClicks kLostPeriodClicks[] = {
      {"Filter Masa tidak terpasang untuk April 2025, masa dilewati."}},
 };
 
-class OtherPartiesLostPeriodClick : public OtherPartiesMission,
-                                    public ::testing::WithParamInterface<LostPeriodClicks> {};
+class OtherPartiesLostPeriodClick
+    : public fakes::OnEveryBuild<OtherPartiesMissionFixture, std::tuple<LostPeriodClicks, fakes::PortalBuild>> {};
 
 TEST_P(OtherPartiesLostPeriodClick, AMonthIsReadOnlyOnceThePageShowsIt) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     const json march = {slip("03-2025", "0001", "PT A", "srv-1.pdf"), slip("03-2025", "0002", "PT B", "srv-2.pdf")};
     const json april = {slip("04-2025", "0004", "PT D", "srv-4.pdf")};
     portal_.set_state(
@@ -390,8 +394,9 @@ TEST_P(OtherPartiesLostPeriodClick, AMonthIsReadOnlyOnceThePageShowsIt) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesLostPeriodClick, ::testing::ValuesIn(kLostPeriodClicks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesLostPeriodClick,
+                         ::testing::Combine(::testing::ValuesIn(kLostPeriodClicks), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
 
 // The period list's search box and the search button are each under a handler of
 // their own: a list without the box is searched unfiltered for the month, without a
@@ -439,10 +444,11 @@ const PeriodControls kPeriodControls[] = {
      {"Maret 2025"}},
 };
 
-class OtherPartiesPeriodControls : public OtherPartiesMission, public ::testing::WithParamInterface<PeriodControls> {};
+class OtherPartiesPeriodControls
+    : public fakes::OnEveryBuild<OtherPartiesMissionFixture, std::tuple<PeriodControls, fakes::PortalBuild>> {};
 
 TEST_P(OtherPartiesPeriodControls, FailIntoTheNextStepOfTheMonth) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     const json march = {slip("03-2025", "0001", "PT A", "srv-1.pdf"), slip("03-2025", "0002", "PT B", "srv-2.pdf")};
     const json april = {slip("04-2025", "0004", "PT D", "srv-4.pdf")};
     json state = {{"data", {{"2025", {{"Maret", march}, {"April", april}}}}}};
@@ -476,10 +482,11 @@ TEST_P(OtherPartiesPeriodControls, FailIntoTheNextStepOfTheMonth) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesPeriodControls, ::testing::ValuesIn(kPeriodControls),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, OtherPartiesPeriodControls,
+                         ::testing::Combine(::testing::ValuesIn(kPeriodControls), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
 
-TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
+TEST_P(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchOrReload) {
     portal_.set_state({{"pihak_lain",
                         {{"months", {"April"}},
                          {"data", {{"2025", {{"April", {slip("04-2025", "0004", "PT Empat", "srv-4.pdf")}}}}}}}}});
@@ -495,7 +502,7 @@ TEST_F(OtherPartiesMission, AMonthTheDropdownDoesNotOfferIsSkippedWithoutSearchO
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OtherPartiesMission, AFailureInsideAMonthReloadsAndSetsTheFiltersUpAgain) {
+TEST_P(OtherPartiesMission, AFailureInsideAMonthReloadsAndSetsTheFiltersUpAgain) {
     portal_.set_state({{"pihak_lain",
                         {{"break_reading_in", "Maret"},
                          {"data", {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
@@ -519,7 +526,7 @@ TEST_F(OtherPartiesMission, AFailureInsideAMonthReloadsAndSetsTheFiltersUpAgain)
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OtherPartiesMission, ARefusedProfileStopsWithoutRecap) {
+TEST_P(OtherPartiesMission, ARefusedProfileStopsWithoutRecap) {
     run({"Maret"}, platform::BoxAnswer::declined);
 
     EXPECT_EQ(lines_at("STOP"), (std::vector<std::string>{"Dibatalkan oleh Pengguna.", "Misi dibatalkan."}));
@@ -528,7 +535,7 @@ TEST_F(OtherPartiesMission, ARefusedProfileStopsWithoutRecap) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OtherPartiesMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
+TEST_P(OtherPartiesMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) {
     portal_.set_state({{"pihak_lain",
                         {{"data", {{"2025", {{"Maret", {slip("03-2025", "1", "PT A", "srv-1.pdf"),
                                                         slip("03-2025", "2", "PT B", "srv-2.pdf")}}}}}}}}});
@@ -552,6 +559,8 @@ TEST_F(OtherPartiesMission, ABrowserClosedMidMissionIsASystemErrorWithoutRecap) 
         return t.rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi PDF Bupot Pihak Lain terhenti karena:\n", 0) == 0;
     }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, OtherPartiesMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules

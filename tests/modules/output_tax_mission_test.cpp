@@ -23,15 +23,18 @@ json row(const std::string& name, const std::string& number, const std::string& 
     return {{"cells", {"0123456789012345", "05/03/2025", name, "APPROVED", number}}, {"pdf", served_as}};
 }
 
-class OutputTaxMission : public testing::SlipMission {
+class OutputTaxMissionFixture : public testing::SlipMission {
 protected:
+    using SlipMission::SlipMission;
     void run(const std::vector<std::string>& months, platform::BoxAnswer answer = platform::BoxAnswer::yes) {
         SlipMission::run(pdf_faktur_keluaran::jalankan_download_pdf_faktur_keluaran, months, answer);
     }
     std::vector<std::string> pdfs_in_output() { return files_in_output(""); }
 };
 
-TEST_F(OutputTaxMission, DownloadsTwoMonthsOfTwoPagesAndRetriesAFailedRow) {
+class OutputTaxMission : public fakes::OnEveryBuild<OutputTaxMissionFixture> {};
+
+TEST_P(OutputTaxMission, DownloadsTwoMonthsOfTwoPagesAndRetriesAFailedRow) {
     // The first click on row 3 starts no download: the PDFs after it are told from
     // that row's late file by the invoice number in their text.
     auto failing = row("PT Retry", "0003", "srv-0003.pdf");
@@ -71,7 +74,7 @@ TEST_F(OutputTaxMission, DownloadsTwoMonthsOfTwoPagesAndRetriesAFailedRow) {
     for (const auto& refresh : portal_.events("refresh")) EXPECT_EQ(refresh["status"], json::array({"APPROVED"}));
 }
 
-TEST_F(OutputTaxMission, APdfAlreadyPresentIsNotRequestedAgain) {
+TEST_P(OutputTaxMission, APdfAlreadyPresentIsNotRequestedAgain) {
     test::write_file(output_.path() / "Maret - 2025 - PT Ada - 0001.pdf", "kept");
     portal_.set_state({{"output_tax",
                         {{"data", {{"2025", {{"Maret", {row("PT Ada", "0001", "srv-1.pdf"), row("PT Baru", "0002", "srv-2.pdf")}}}}}}}}});
@@ -85,7 +88,7 @@ TEST_F(OutputTaxMission, APdfAlreadyPresentIsNotRequestedAgain) {
 }
 
 // The status list drawn as chips and the month list editable: both read as set.
-TEST_F(OutputTaxMission, ChipsAndAnEditableMonthListAreReadAsSet) {
+TEST_P(OutputTaxMission, ChipsAndAnEditableMonthListAreReadAsSet) {
     portal_.set_state({{"markup", {{"chips", true}, {"editable", true}}},
                        {"output_tax", {{"data", {{"2025", {{"Maret", {row("PT Satu", "0001", "srv-1.pdf")}},
                                                           {"April", {row("PT Empat", "0004", "srv-4.pdf")}}}}}}}}});
@@ -98,7 +101,7 @@ TEST_F(OutputTaxMission, ChipsAndAnEditableMonthListAreReadAsSet) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 2"});
 }
 
-TEST_F(OutputTaxMission, ARefusedProfileStopsWithoutTelegramOrDownloads) {
+TEST_P(OutputTaxMission, ARefusedProfileStopsWithoutTelegramOrDownloads) {
     run({"Maret"}, platform::BoxAnswer::declined);
 
     EXPECT_EQ(lines_at("STOP"), (std::vector<std::string>{"Dibatalkan oleh Pengguna.", "Misi dibatalkan."}));
@@ -110,7 +113,7 @@ TEST_F(OutputTaxMission, ARefusedProfileStopsWithoutTelegramOrDownloads) {
     EXPECT_FALSE(telegram_.wait_for_messages(2, std::chrono::seconds(2))) << "the start notice only";
 }
 
-TEST_F(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {
+TEST_P(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {
     portal_.set_state({{"output_tax", {{"data", {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf"), row("PT B", "2", "srv-2.pdf")}}}}}}}}});
     std::thread closer([this] {
         if (portal_.wait_for_events("pdf", 1, std::chrono::seconds(60)))
@@ -132,7 +135,7 @@ TEST_F(OutputTaxMission, ABrowserClosedMidMissionIsASystemError) {
     }));
 }
 
-TEST_F(OutputTaxMission, ANextButtonThatNeverDisablesEndsThePeriod) {
+TEST_P(OutputTaxMission, ANextButtonThatNeverDisablesEndsThePeriod) {
     portal_.set_state({{"output_tax",
                         {{"page_size", 1},
                          {"next_never_disables", true},
@@ -144,7 +147,7 @@ TEST_F(OutputTaxMission, ANextButtonThatNeverDisablesEndsThePeriod) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(OutputTaxMission, AnApprovedBoxTickedAlreadyStaysTicked) {
+TEST_P(OutputTaxMission, AnApprovedBoxTickedAlreadyStaysTicked) {
     portal_.set_state({{"output_tax",
                         {{"approved_preticked", true},
                          {"data", {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf")}}}}}}}}});
@@ -165,10 +168,11 @@ struct LostMonthClicks {
 
 void PrintTo(const LostMonthClicks& c, std::ostream* os) { *os << c.name; }
 
-class OutputTaxLostClick : public OutputTaxMission, public ::testing::WithParamInterface<LostMonthClicks> {};
+class OutputTaxLostClick
+    : public fakes::OnEveryBuild<OutputTaxMissionFixture, std::tuple<LostMonthClicks, fakes::PortalBuild>> {};
 
 TEST_P(OutputTaxLostClick, AMonthIsReadOnlyOnceThePageShowsIt) {
-    const auto& c = GetParam();
+    const auto& c = std::get<0>(GetParam());
     portal_.set_state({{"output_tax",
                         {{"period_clicks_lost", {{"Maret", c.lost}}},
                          {"data", {{"2025", {{"Maret", {row("PT A", "1", "srv-1.pdf")}},
@@ -182,15 +186,17 @@ TEST_P(OutputTaxLostClick, AMonthIsReadOnlyOnceThePageShowsIt) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: " + std::to_string(c.files.size())});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OutputTaxLostClick,
-    ::testing::Values(LostMonthClicks{"OneLostClickIsRetried", 1,
-                                      {"April - 2025 - PT B - 2.pdf", "Maret - 2025 - PT A - 1.pdf"}, {}},
-                      LostMonthClicks{"AClickThatNeverTakesSkipsTheMonth", 2, {"April - 2025 - PT B - 2.pdf"},
-                                      {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+const LostMonthClicks kLostMonthClicks[] = {
+    LostMonthClicks{"OneLostClickIsRetried", 1, {"April - 2025 - PT B - 2.pdf", "Maret - 2025 - PT A - 1.pdf"}, {}},
+    LostMonthClicks{"AClickThatNeverTakesSkipsTheMonth", 2, {"April - 2025 - PT B - 2.pdf"},
+                    {"Filter Masa tidak terpasang untuk Maret 2025, masa dilewati."}},
+};
 
-TEST_F(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {
+INSTANTIATE_TEST_SUITE_P(Cases, OutputTaxLostClick,
+                         ::testing::Combine(::testing::ValuesIn(kLostMonthClicks), fakes::every_portal_build()),
+                         fakes::CaseOnBuildName{});
+
+TEST_P(OutputTaxMission, AMonthThePortalDoesNotOfferIsSkippedWithoutAReload) {
     portal_.set_state({{"output_tax", {{"months", {"Januari", "Februari"}}}}});
     run({"Maret"});
 
@@ -211,7 +217,7 @@ bool text_holds(const std::filesystem::path& pdf, const std::string& number) {
     return !pages.empty() && pages[0].find(number) != std::string::npos;
 }
 
-TEST_F(OutputTaxMission, ALongAndMultiLineNameIsShortenedToFitAndKeepsItsNumber) {
+TEST_P(OutputTaxMission, ALongAndMultiLineNameIsShortenedToFitAndKeepsItsNumber) {
     const std::string long_name = "PT " + std::string(300, 'K') + " TBK";
     portal_.set_state({{"output_tax",
                         {{"data", {{"2025", {{"Maret", {row("CV BARIS\nBARU\tDAN  TAB", "0001", served_for("0001")),
@@ -228,7 +234,7 @@ TEST_F(OutputTaxMission, ALongAndMultiLineNameIsShortenedToFitAndKeepsItsNumber)
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 2"});
 }
 
-TEST_F(OutputTaxMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKeepTheirOwn) {
+TEST_P(OutputTaxMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRowsKeepTheirOwn) {
     const std::string a = "01024030000111657", b = "01024030000254115", c = "01024030000333333";
     // Row 1's PDF starts after the row's 60 s wait (12 s here) and lands during row 2's,
     // which is slow to come too.
@@ -253,6 +259,8 @@ TEST_F(OutputTaxMission, APdfLaterThanItsRowsWaitIsNamedForThatRowAndTheNextRows
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 3"});
     EXPECT_EQ(served_downloads().size(), 3u) << "the retried row finds its late file and asks for none";
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, OutputTaxMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules

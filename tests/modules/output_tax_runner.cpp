@@ -1,5 +1,6 @@
 // Runs the output-tax invoice download by hand:
 //   output_tax_runner [--year 2025] [--months Maret,April|ALL] [--scale 0.1] [--headed]
+//                     [--build primeng15|primeng17]
 // Without PELLUM_PORTAL_URL it starts the fake portal with sample invoices for
 // March and April and points the mission at it. The profile question is answered
 // Yes on the console's behalf. Files go to the output folder of the settings
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     std::string year = "2025", months = "Maret,April";
     double scale = 1.0;
     bool headed = false;
+    auto build = pellum::fakes::PortalBuild::primeng15;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -73,8 +75,16 @@ int main(int argc, char** argv) {
         else if (arg == "--months") months = value();
         else if (arg == "--scale") scale = std::atof(value().c_str());
         else if (arg == "--headed") headed = true;
-        else {
-            std::cerr << "usage: output_tax_runner [--year Y] [--months Maret,April|ALL] [--scale F] [--headed]\n";
+        else if (arg == "--build") {
+            const auto named = pellum::fakes::build_named(value());
+            if (!named) {
+                std::cerr << "--build is primeng15 or primeng17\n";
+                return 2;
+            }
+            build = *named;
+        } else {
+            std::cerr << "usage: output_tax_runner [--year Y] [--months Maret,April|ALL] [--scale F] [--headed]"
+                         " [--build primeng15|primeng17]\n";
             return 2;
         }
     }
@@ -86,7 +96,7 @@ int main(int argc, char** argv) {
     std::optional<pellum::fakes::FakePortal> portal;
     auto settings = pellum::config::settings();
     if (!std::getenv("PELLUM_PORTAL_URL")) {
-        portal.emplace(json{{"output_tax", sample_invoices()}, {"login", {{"redirect_after_ms", 1500}}}});
+        portal.emplace(build, json{{"output_tax", sample_invoices()}, {"login", {{"redirect_after_ms", 1500}}}});
         settings.PORTAL_BASE_URL = portal->base_url();
         settings.URL_LOGIN = portal->url("/identityproviderportal/Account/Login");
         std::cout << "[runner] fake portal on " << portal->base_url() << std::endl;

@@ -24,6 +24,7 @@
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "read_back.h"
 #include "services/log.h"
@@ -84,19 +85,21 @@ Names numbers_of(const json& rows) {
     return out;
 }
 
-class PrepopMission : public ::testing::Test {
+class PrepopMissionFixture : public ::testing::Test {
 protected:
+    explicit PrepopMissionFixture(fakes::PortalBuild build) : portal_(build) {}
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
-            s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-input-tax");
-            s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/prepopulated-special-input-tax");
+            s.URL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/input-tax");
+            s.URL_SPECIAL_INPUT_TAX = portal_.url("/e-invoice-portal/id-ID/special-input-tax");
         });
         if (HasFatalFailure()) return;
         services::set_log_stream_callback([this](const std::string& line, const std::string& level) {
             std::lock_guard lock(log_mutex_);
             log_.push_back({line.substr(line.find("] ", 11) + 2), level});
         });
-        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}});
+        // The lists where the program opens them, as the real portal has them.
+        portal_.set_state({{"login", {{"redirect_after_ms", 100}}}, {"prepop", {{"at_list_address", true}}}});
     }
     void TearDown() override { services::set_log_stream_callback(nullptr); }
 
@@ -182,7 +185,9 @@ protected:
     int exports_made_ = 0;
 };
 
-TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose) {
+class PrepopMission : public fakes::OnEveryBuild<PrepopMissionFixture> {};
+
+TEST_P(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose) {
     xlsx::write_table(xlsx::Table{{"NomorFaktur"}, {{"OLD"}}}, output_.path() / "lama.xlsx");
     // 25 rows a page once the mission has asked for them: the pair needs two pages.
     const json pair = invoices(27, "Januari", 100), march = invoices(1, "Maret", 200);
@@ -216,7 +221,7 @@ TEST_F(PrepopMission, InvoiceExportsOfEveryPageOfEveryPairAreMergedAndOnlyThose)
                      "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak (Excel) telah rampung!"}));
 }
 
-TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
+TEST_P(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
     test::write_file(output_.path() / "Januari - 2024 - PT Lama - 031.pdf", "%PDF kept");
     portal_.set_state({{"prepop",
                         {{"data",
@@ -248,7 +253,7 @@ TEST_F(PrepopMission, InvoicePdfsAreNamedFromTheRowAndWhatIsThereIsNotFetched) {
               "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Faktur Pajak Masukan (Excel + 2 PDF) telah rampung!");
 }
 
-TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
+TEST_P(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     portal_.set_state({{"prepop",
                         {{"data",
                           {{"2025",
@@ -273,7 +278,7 @@ TEST_F(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {
     EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n✅ *MISI SELESAI*\nDownload Prepop Dokumen Lain telah rampung!");
 }
 
-TEST_F(PrepopMission, OtherDocumentsStopWhenNextNoLongerMovesThePage) {
+TEST_P(PrepopMission, OtherDocumentsStopWhenNextNoLongerMovesThePage) {
     portal_.set_state({{"prepop",
                         {{"page_size", 1},
                          {"next_never_disables", true},
@@ -289,7 +294,7 @@ TEST_F(PrepopMission, OtherDocumentsStopWhenNextNoLongerMovesThePage) {
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead) {
+TEST_P(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead) {
     portal_.set_state({{"prepop",
                         {{"total_ahead", true},
                          {"data",
@@ -308,7 +313,7 @@ TEST_F(PrepopMission, InvoicePagingEndsAtAnEmptyPageWhenThePaginatorCountsAhead)
     EXPECT_EQ(callbacks_, 1);
 }
 
-TEST_F(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilteredList) {
+TEST_P(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilteredList) {
     const json data = {{"2025",
                         {{"Maret", {invoice("PT A", "030", "Maret", "")}},
                          {"April", {invoice("PT B", "040", "April", "")}},
@@ -357,7 +362,7 @@ TEST_F(PrepopMission, AMonthTickThatMissesIsTriedAgainAndNeverExportsTheUnfilter
     }
 }
 
-TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult) {
+TEST_P(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult) {
     portal_.set_state({{"prepop",
                         {{"months", {"Januari", "Februari", "April"}},
                          {"data",
@@ -381,7 +386,7 @@ TEST_F(PrepopMission, AMonthTheListLacksIsSkippedWithItsLineAndThePartialResult)
               "diterima, 0 gagal, 1 masa dilewati.");
 }
 
-TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
+TEST_P(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
     const json rows = invoices(55, "Januari", 100);
     const json first(rows.begin(), rows.begin() + 25), third(rows.begin() + 50, rows.end());
     portal_.set_state({{"prepop",
@@ -411,7 +416,7 @@ TEST_F(PrepopMission, AFailingExportAmongSeveralIsAFailedExportNotSuccess) {
               "Excel diterima, 1 gagal, 0 masa dilewati.");
 }
 
-TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted) {
+TEST_P(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted) {
     portal_.set_state({{"slow", {{"export_ms", 1500}}},
                        {"prepop",
                         {
@@ -446,7 +451,7 @@ TEST_F(PrepopMission, WorkbooksThatNoExportClickProducedAreNeverMergedOrDeleted)
     EXPECT_EQ(lines_at("SUCCESS").size(), 1u);
 }
 
-TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
+TEST_P(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
     portal_.set_state({{"slow", {{"page_ms", 4500}}},
                        {"prepop",
                         {
@@ -467,7 +472,7 @@ TEST_F(PrepopMission, OtherDocumentsGetASecondTryOnASlowPageChange) {
     EXPECT_EQ(config::progress_text(), "Misi Download Dokumen Lain Selesai.");
 }
 
-TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
+TEST_P(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     run([](const CallbackFinish& done) { jalankan_download_prepop_doklain("2025", {"Januari"}, done); },
         platform::BoxAnswer::declined);
 
@@ -481,7 +486,7 @@ TEST_F(PrepopMission, ARefusedProfileStopsWithoutErrorNoticeAndStillMerges) {
     EXPECT_EQ(telegram_texts().size(), 1u);  // the start notice only
 }
 
-TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
+TEST_P(PrepopMission, ABrowserThatCannotStartIsASystemError) {
     auto s = config::settings();
     s.CHROMIUM_PATH = scratch_ / "no-such-browser";
     config::install_settings(s);
@@ -497,6 +502,8 @@ TEST_F(PrepopMission, ABrowserThatCannotStartIsASystemError) {
     EXPECT_EQ(telegram_texts().back().rfind("🤖 *PELLUM OPS*\n\n❌ *SISTEM ERROR*\nMisi Download Faktur terhenti karena:\n", 0),
               0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, PrepopMission, fakes::every_portal_build(), fakes::BuildTestName{});
 
 }  // namespace
 }  // namespace pellum::modules::excel_prepop

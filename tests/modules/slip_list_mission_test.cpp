@@ -46,6 +46,7 @@ constexpr double kTimeScale = 0.2;
 
 class SlipListBase : public testing::SlipMission {
 protected:
+    using SlipMission::SlipMission;
     void run_mission(const SlipList& list, const std::vector<std::string>& months) { run(list.entry, months); }
     std::vector<std::string> served_sorted() {
         auto served = served_downloads();
@@ -69,11 +70,12 @@ const SlowPageTurn kSlowPageTurns[] = {
     {"OutlastsBothOverlayWaits", 2.5},
 };
 
-class SlipListOverlay : public SlipListBase,
-                        public ::testing::WithParamInterface<std::tuple<SlipList, SlowPageTurn>> {};
+class SlipListOverlay
+    : public fakes::OnEveryBuild<SlipListBase, std::tuple<SlipList, SlowPageTurn, fakes::PortalBuild>> {};
 
 TEST_P(SlipListOverlay, ASlowLoadAfterNextEndsNeitherThePeriodNorReadsAPageTwice) {
-    const auto& [list, turn] = GetParam();
+    const auto& list = std::get<0>(GetParam());
+    const auto& turn = std::get<1>(GetParam());
     const int overlay_ms = static_cast<int>(list.wait_seconds * turn.waits * kTimeScale * 1000);
     portal_.set_state({{"slow", {{"next_page_ms", overlay_ms}}},
                        {list.state_key,
@@ -97,9 +99,12 @@ TEST_P(SlipListOverlay, ASlowLoadAfterNextEndsNeitherThePeriodNorReadsAPageTwice
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, SlipListOverlay,
-                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kSlowPageTurns)),
+                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kSlowPageTurns),
+                                            fakes::every_portal_build()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return fakes::case_on_build(
+                                 std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name,
+                                 info.param);
                          });
 
 struct LostClicks {
@@ -135,11 +140,12 @@ const LostClicks kLostClicks[] = {
      {kAprilSkipped}},
 };
 
-class SlipListLostClick : public SlipListBase,
-                          public ::testing::WithParamInterface<std::tuple<SlipList, LostClicks>> {};
+class SlipListLostClick
+    : public fakes::OnEveryBuild<SlipListBase, std::tuple<SlipList, LostClicks, fakes::PortalBuild>> {};
 
 TEST_P(SlipListLostClick, APeriodIsReadOnlyOnceThePageShowsIt) {
-    const auto& [list, c] = GetParam();
+    const auto& list = std::get<0>(GetParam());
+    const auto& c = std::get<1>(GetParam());
     portal_.set_state({{list.state_key,
                         {{"period_clicks_lost", c.lost},
                          {"data",
@@ -158,9 +164,12 @@ TEST_P(SlipListLostClick, APeriodIsReadOnlyOnceThePageShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, SlipListLostClick,
-                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kLostClicks)),
+                         ::testing::Combine(::testing::Values(kEbupot, kA1), ::testing::ValuesIn(kLostClicks),
+                                            fakes::every_portal_build()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return fakes::case_on_build(
+                                 std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name,
+                                 info.param);
                          });
 
 }  // namespace

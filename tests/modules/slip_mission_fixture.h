@@ -25,6 +25,7 @@
 #include "platform/seam.h"
 #include "portal/browser_options.h"
 #include "portal/browser_test_run.h"
+#include "portal/every_build.h"
 #include "portal/fake_portal.h"
 #include "services/log.h"
 #include "temp_folder.h"
@@ -46,8 +47,7 @@ public:
 
 class SlipMission : public ::testing::Test {
 protected:
-    explicit SlipMission(fakes::PortalBuild build = fakes::PortalBuild::primeng15) : portal_(build) {}
-
+    explicit SlipMission(fakes::PortalBuild build) : portal_(build) {}
     void SetUp() override {
         install_mission_settings(portal_, telegram_, output_.path(), profile_.path(), [this](config::Settings& s) {
             s.URL_EBUPOT_ISSUED = portal_.url("/withholding-slips-portal/id-ID/ebupotbpu/issued");

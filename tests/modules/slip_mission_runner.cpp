@@ -1,6 +1,6 @@
 // Runs one withholding-slip download mission by hand, recap included:
 //   slip_mission_runner --mission ebupot|a1|pihak-lain [--year 2025] [--months Maret,April|ALL]
-//                       [--scale 0.1] [--headed]
+//                       [--scale 0.1] [--headed] [--build primeng15|primeng17]
 // Without PELLUM_PORTAL_URL it starts the fake portal with sample slips for March
 // and April and points the mission at it. The profile question is answered Yes on
 // the console's behalf. Files and the recap workbook go to the output folder of the
@@ -90,7 +90,7 @@ std::vector<std::string> split_months(const std::string& list) {
 
 int usage() {
     std::cerr << "usage: slip_mission_runner --mission ebupot|a1|pihak-lain [--year Y] [--months Maret,April|ALL]"
-                 " [--scale F] [--headed]\n";
+                 " [--scale F] [--headed] [--build primeng15|primeng17]\n";
     return 2;
 }
 
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     std::string mission, year = "2025", months = "Maret,April";
     double scale = 1.0;
     bool headed = false;
+    auto build = pellum::fakes::PortalBuild::primeng15;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -114,7 +115,11 @@ int main(int argc, char** argv) {
         else if (arg == "--months") months = value();
         else if (arg == "--scale") scale = std::atof(value().c_str());
         else if (arg == "--headed") headed = true;
-        else return usage();
+        else if (arg == "--build") {
+            const auto named = pellum::fakes::build_named(value());
+            if (!named) return usage();
+            build = *named;
+        } else return usage();
     }
     if (scale <= 0) {
         std::cerr << "--scale must be above 0\n";
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
     auto settings = pellum::config::settings();
     if (!std::getenv("PELLUM_PORTAL_URL")) {
         state["login"] = {{"redirect_after_ms", 1500}};
-        portal.emplace(state);
+        portal.emplace(build, state);
         settings.PORTAL_BASE_URL = portal->base_url();
         settings.URL_LOGIN = portal->url("/identityproviderportal/Account/Login");
         settings.URL_EBUPOT_ISSUED = portal->url("/withholding-slips-portal/id-ID/ebupotbpu/issued");

@@ -32,6 +32,30 @@ TEST(FakePortal, ServesTheApplicationForEveryPortalPathWithTheStateFilledIn) {
     EXPECT_NE(client.Get("/..%2Fpackage.json")->body.find("<portal-root>"), std::string::npos);
 }
 
+TEST(FakePortal, EachBuildServesItsOwnApplication) {
+    struct Case {
+        PortalBuild build;
+        const char* name;
+        const char* framework;  // the framework version its script names
+        const char* other;
+    };
+    const Case cases[] = {{PortalBuild::primeng15, "primeng15", "\"15.2.10\"", "\"17.3.12\""},
+                          {PortalBuild::primeng17, "primeng17", "\"17.3.12\"", "\"15.2.10\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(build_name(c.build), c.name);
+        EXPECT_EQ(build_named(c.name), c.build);
+        FakePortal portal(c.build);
+        httplib::Client client("127.0.0.1", portal.port());
+        const auto script = client.Get("/main.js");
+        ASSERT_TRUE(script);
+        EXPECT_NE(script->body.find(c.framework), std::string::npos);
+        EXPECT_EQ(script->body.find(c.other), std::string::npos);
+        EXPECT_NE(client.Get("/e-invoice-portal/id-ID/output-tax")->body.find("<portal-root>"), std::string::npos);
+    }
+    EXPECT_FALSE(build_named("primeng16"));
+}
+
 TEST(FakePortal, AHandWrittenPageKeepsItsPathAndATestCanRouteAnother) {
     test::TempFolder pages;
     test::write_file(pages / "default_state.json", R"({"who": "harness"})");

@@ -80,9 +80,6 @@ private:
 };
 
 // A portal test run once on each build of the fake portal's pages.
-class PortalBuildTest : public PortalTest, public ::testing::WithParamInterface<fakes::PortalBuild> {
-protected:
-    PortalBuildTest() : PortalTest(GetParam()) {}
-};
+using PortalBuildTest = fakes::OnEveryBuild<PortalTest>;
 
 }  // namespace pellum::portal

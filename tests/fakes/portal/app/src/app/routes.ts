@@ -1,4 +1,5 @@
-import { Routes } from '@angular/router';
+import { inject } from '@angular/core';
+import { CanMatchFn, Routes } from '@angular/router';
 
 import { CreditDetailPage } from './pages/credit/credit-detail-page';
 import { A1Page } from './pages/a1/a1-page';
@@ -9,6 +10,7 @@ import { LoginPage } from './pages/login/login-page';
 import { MySlipsPage } from './pages/my-slips/my-slips-page';
 import { OutputTaxPage } from './pages/output-tax/output-tax-page';
 import { PrepopInputTaxPage } from './pages/prepop-input-tax/prepop-input-tax-page';
+import { PREPOP_DEFAULTS } from './pages/prepop-input-tax/prepop-list';
 import { PrepopSpecialInputTaxPage } from './pages/prepop-special-input-tax/prepop-special-input-tax-page';
 import { SpecialInputTaxPage } from './pages/special-input-tax/special-input-tax-page';
 import { ToolkitBlankPage } from './pages/toolkit/blank-page';
@@ -17,16 +19,25 @@ import { ToolkitFiltersPage } from './pages/toolkit/filters-page';
 import { ToolkitFormPage } from './pages/toolkit/form-page';
 import { ToolkitLinksPage } from './pages/toolkit/links-page';
 import { ToolkitListPage } from './pages/toolkit/list-page';
+import { PortalState } from './shared/portal-state';
+
+// The program opens the pre-populated lists at the crediting lists' addresses:
+// state prepop.at_list_address serves them there.
+const prepopAtListAddress: CanMatchFn = () => inject(PortalState).section('prepop', PREPOP_DEFAULTS).at_list_address;
 
 // One line per page: the portal's path (without the leading slash), its component and title.
 export const routes: Routes = [
   { path: 'identityproviderportal/Account/Login', component: LoginPage, title: 'Coretax - Masuk' },
   { path: 'dashboard-portal/id-ID/home', component: HomePage, title: 'Coretax - Beranda' },
   { path: 'e-invoice-portal/id-ID/output-tax', component: OutputTaxPage, title: 'Coretax - Faktur Keluaran' },
+  { path: 'e-invoice-portal/id-ID/input-tax', canMatch: [prepopAtListAddress], component: PrepopInputTaxPage,
+    title: 'Coretax - Pajak Masukan' },
   { path: 'e-invoice-portal/id-ID/input-tax', component: InputTaxPage, title: 'Coretax - Pajak Masukan' },
   { path: 'e-invoice-portal/id-ID/input-tax/detail', component: CreditDetailPage, title: 'Coretax - Detail Faktur',
     data: { key: 'input_tax', title: 'Detail Faktur Pajak Masukan', numberFieldId: 'TaxInvoiceNumber',
             labelTahun: 'Tahun Pajak Dikreditkan', labelMasa: 'Masa Pajak Dikreditkan' } },
+  { path: 'e-invoice-portal/id-ID/special-input-tax', canMatch: [prepopAtListAddress], component: PrepopSpecialInputTaxPage,
+    title: 'Coretax - Dokumen Lain' },
   { path: 'e-invoice-portal/id-ID/special-input-tax', component: SpecialInputTaxPage, title: 'Coretax - Pajak Masukan Khusus' },
   { path: 'e-invoice-portal/id-ID/special-input-tax/detail', component: CreditDetailPage, title: 'Coretax - Detail Dokumen',
     data: { key: 'special_input_tax', title: 'Detail Dokumen Lain', numberFieldId: 'DocumentNumber',

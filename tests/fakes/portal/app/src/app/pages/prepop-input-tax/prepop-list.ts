@@ -23,6 +23,7 @@ export const PREPOP_DEFAULTS = {
   ignore_ticks: {} as Record<string, number>,  // "<month>": the first n ticks of it miss
   total_ahead: false,                     // the stated total runs one page ahead of the rows
   next_never_disables: false,
+  at_list_address: false,  // also served at input-tax and special-input-tax, where the program opens them
 };
 
 export interface Applied {
