@@ -10,7 +10,10 @@
 #include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
+#include "portal/filter_reading.h"
 #include "portal/filter_state.h"
+#include "portal/filters.h"
+#include "portal/table_column.h"
 #include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
@@ -25,8 +28,11 @@ using webdriver::By;
 constexpr const char* kScriptClick = "arguments[0].click();";
 constexpr const char* kScrollToMiddle = "arguments[0].scrollIntoView({block: 'center'});";
 constexpr const char* kSlipType = "//*[@id='JenisBuktiPotong']";
-constexpr const char* kTaxYear = "//*[@id='TaxYear']//input";
+// Through `inputId` the id sits on the input itself.
+constexpr const char* kTaxYear = "(//*[@id='TaxYear']//input | //input[@id='TaxYear'])[1]";
 constexpr const char* kTaxPeriod = "//*[@id='TaxPeriod']";
+constexpr const char* kTaxPeriodTrigger = "//*[@id='TaxPeriod']/div/div[2]/span";
+constexpr const char* kSlipTypeLabel = "//label[contains(., 'Jenis Bukti Potong')]/following::*[1]";
 // The year is written, not typed: the field takes it from the two bubbling events.
 constexpr const char* kInjectYear =
     "arguments[0].value = arguments[1];\n"
@@ -76,23 +82,54 @@ void close_open_panel(webdriver::Session& driver) {
     guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); });
 }
 
+// The slip-type dropdown: at its id, which the page gives its host or, through
+// `inputId`, its focus input, else after its label.
+std::string slip_type_dropdown() {
+    return "(" + portal::xpath_component(kSlipType) + " | " + portal::xpath_component(kSlipTypeLabel) + ")[1]";
+}
+
+void open_slip_type_list(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    const auto trigger =
+        wait.until_clickable(By::xpath(slip_type_dropdown() + "//div[contains(@class, 'p-dropdown-trigger')]"));
+    scroll_to_middle(driver, trigger);
+    driver.execute(kScriptClick, {trigger});
+    platform::pause_seconds(0.5);
+}
+
+// A label drawn without text is read from the option its opened list marks
+// selected.
+bool slip_type_shown(webdriver::Session& driver, webdriver::BrowserWait& wait) {
+    auto shown = portal::baca_filter(driver, slip_type_dropdown());
+    if (!shown.readable) {
+        guarded([&] {
+            portal::tunggu_panel_tertutup(wait);  // a list opened while its last panel leaves does not open
+            open_slip_type_list(driver, wait);
+            portal::tunggu_panel_terbuka(wait);
+            shown = portal::baca_filter(driver, slip_type_dropdown());
+        });
+        close_open_panel(driver);
+        guarded([&] { portal::tunggu_panel_tertutup(wait); });
+    }
+    return portal::cocok_memuat(shown, "BPPU") == portal::FilterMatch::sesuai;
+}
+
 // The type is chosen through the dropdown's own trigger: its host element does
 // not take a click. A type shown already is left as it is.
 void choose_slip_type(webdriver::Session& driver, webdriver::BrowserWait& wait) {
-    if (portal::filter_menampilkan(driver, kSlipType, "BPPU")) return;
+    if (slip_type_shown(driver, wait)) return;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt > 0) close_open_panel(driver);
-        const auto trigger =
-            wait.until_clickable(By::xpath(std::string(kSlipType) + "//div[contains(@class, 'p-dropdown-trigger')]"));
-        scroll_to_middle(driver, trigger);
-        driver.execute(kScriptClick, {trigger});
-        platform::pause_seconds(0.5);
+        open_slip_type_list(driver, wait);
         driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//li[contains(., 'BPPU')]"))});
         platform::pause_seconds(0.8);
-        if (portal::filter_menampilkan(driver, kSlipType, "BPPU")) return;
+        if (slip_type_shown(driver, wait)) return;
     }
     close_open_panel(driver);
     throw std::runtime_error("pilihan BPPU tidak terpasang pada Jenis Bukti Potong");
+}
+
+bool year_shown(webdriver::Session& driver, const std::string& tahun) {
+    return portal::cocok_persis(portal::baca_filter(driver, kTaxYear), tahun) == portal::FilterMatch::sesuai;
 }
 
 void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& tahun) {
@@ -104,14 +141,16 @@ void write_tax_year(webdriver::Session& driver, webdriver::BrowserWait& wait, co
     // then the list is searched with the year it held before.
     input.send_keys(webdriver::keys::TAB);
     platform::pause_seconds(1.0);
-    if (portal::nilai_input(driver, kTaxYear) != tahun)
+    if (!year_shown(driver, tahun))
         throw std::runtime_error("kolom Tahun Pajak tidak menerima " + tahun);
     services::catat_log("Tahun Pajak " + tahun + " Berhasil Terkunci.", "SUCCESS");
 }
 
 void pick_tax_period(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& bulan_saja) {
+    // The host's trigger where the id sits on the host, else the component's own
+    // (through `inputId` the id sits on its focus input).
     const auto trigger = portal::until_first_clickable(
-        wait, portal::dropdown_opener(std::string(kTaxPeriod) + "/div/div[2]/span", kTaxPeriod));
+        wait, portal::dropdown_opener(kTaxPeriodTrigger, portal::xpath_component(kTaxPeriod)));
     scroll_to_middle(driver, trigger);
     driver.execute(kScriptClick, {trigger});
     platform::pause_seconds(0.5);
@@ -232,17 +271,20 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     // The list is searched with whatever year its field holds: a period is read only
     // under its own year. A field the set-up could not write may still show the
     // value written into it, which the list never received.
-    const auto year_shown = [&] { return portal::nilai_input(driver, kTaxYear) == tahun; };
     const std::vector<ShownFilter> filters = {
-        {"Masa", [&] { return portal::filter_menampilkan(driver, kTaxPeriod, bulan_saja); }},
-        {"Tahun", [&] { return setup.tahun_terpasang && year_shown(); }}};
+        {"Masa", [&] { return portal::cocok_memuat(portal::baca_filter(driver, kTaxPeriod), bulan_saja); }},
+        {"Tahun", [&] {
+             if (!setup.tahun_terpasang) return portal::FilterMatch::lain;
+             return portal::cocok_persis(portal::baca_filter(driver, kTaxYear), tahun);
+         }}};
     const auto before_retry = [&] {
         close_open_panel(driver);
         // A year lost since the set-up is written again; one the set-up could not write is not.
-        if (setup.tahun_terpasang && !year_shown())
+        if (setup.tahun_terpasang && !year_shown(driver, tahun))
             setup.tahun_terpasang = guarded([&] { write_tax_year(driver, wait, tahun); });
     };
-    if (!pilih_lalu_periksa(masa_str, choose, filters, before_retry)) return false;
+    const auto chosen = pilih_lalu_periksa(masa_str, choose, filters, before_retry);
+    if (!chosen.chosen) return false;
     if (guarded_logged([&] { press_search(driver, wait); }, "Gagal Klik Tombol Cari pada Masa " + masa_str + ": ",
                        "WARN")) {
         setup.sudah_dicari = true;
@@ -254,6 +296,9 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
     }
     services::catat_log("Refresh Tabel...", "EXEC");
     guarded_logged([&] { refresh_table(driver, wait); }, "Gagal Klik Icon Refresh Tabel: ", "WARN");
+    if (!saksi_baris(masa_str, chosen,
+                     [&] { return baris_sesuai_masa(portal::teks_kolom(driver, "Masa Pajak"), bulan_saja + " " + tahun); }))
+        return false;
     services::catat_log("Menunggu Tabel Siap...", "WAIT");
     return true;
 }

@@ -114,7 +114,7 @@ void check_detail_number(BrowserSession& driver, const CreditPage& page, const s
 void check_detail_period(BrowserSession& driver, const CreditPage& page, const std::string& masa,
                          const RowState& state) {
     if (page.detail_period_xpath.empty()) return;
-    std::string shown = portal::nilai_input(driver, page.detail_period_xpath);
+    std::string shown = portal::baca_filter(driver, page.detail_period_xpath).text;
     if (shown.empty() && !state.periode_baris.empty()) {
         services::catat_log("Masa di detail tidak terbaca; masa baris dipakai: " + state.periode_baris, "INFO");
         shown = state.periode_baris;

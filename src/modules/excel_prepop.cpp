@@ -9,12 +9,12 @@
 #include "config/progress_text.h"
 #include "config/settings.h"
 #include "modules/mission_ending.h"
+#include "modules/period_check.h"
 #include "modules/prepop_filter_check.h"
 #include "modules/prepop_invoice_pdf.h"
 #include "modules/prepop_page_load.h"
 #include "modules/prepop_table.h"
 #include "modules/session_guard.h"
-#include "modules/status_choice.h"
 #include "platform/clock.h"
 #include "portal/browser_startup.h"
 #include "portal/download_target.h"
@@ -54,9 +54,6 @@ constexpr const char* kDocumentYearInput = "//*[@id=\"filterYear\"]//input";
 constexpr const char* kDocumentPeriod = "filterPeriod";
 
 std::string error_text(const std::exception& e) { return e.what(); }
-
-// The lists are exported for APPROVED alone; another status beside it is another list.
-bool approved_only(const std::string& shown) { return shows_exactly(shown, {"APPROVED"}); }
 
 // What one mission run carries from page to page.
 struct Run {
@@ -231,12 +228,17 @@ bool set_rows_per_page(portal::BrowserSession& driver, portal::BrowserWait& wait
     return done;
 }
 
+// The filter at `xpath` shows `wanted`, as the search compares.
+bool shows(Run& run, const std::string& xpath, const std::string& wanted) {
+    return portal::cocok_persis(portal::baca_filter(run.driver, xpath), wanted) == portal::FilterMatch::sesuai;
+}
+
 // Why the invoice filters do not show the group, or empty when they do. On the
 // last attempt a group some of whose months took goes on with those.
 std::string alasan_filter_faktur(Run& run, const std::vector<std::string>& chunk,
                                  const std::vector<std::string>& terpilih, bool last_attempt) {
-    if (!approved_only(portal::teks_filter_terpilih(run.driver, kInvoiceStatus))) return "status bukan APPROVED";
-    if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target) return "tahun bukan " + run.tahun_target;
+    if (!shows(run, portal::xpath_filter_host(kInvoiceStatus), "APPROVED")) return "status bukan APPROVED";
+    if (!shows(run, kInvoiceYearInput, run.tahun_target)) return "tahun bukan " + run.tahun_target;
     if (const auto extra = bulan_hilang(terpilih, chunk); !extra.empty()) return "masa " + extra + " ikut terpilih";
     if (terpilih.empty() || (!last_attempt && terpilih.size() < chunk.size()))
         return "masa " + bulan_hilang(chunk, terpilih) + " tidak terpilih";
@@ -259,16 +261,18 @@ std::optional<std::vector<std::string>> pasang_filter_faktur(Run& run, const std
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const bool last = attempt == 2;
         if (last) {
-            if (!approved_only(portal::teks_filter_terpilih(run.driver, kInvoiceStatus)))
+            if (!shows(run, portal::xpath_filter_host(kInvoiceStatus), "APPROVED"))
                 set_invoice_status(run.driver, run.wait);
-            if (portal::nilai_input(run.driver, kInvoiceYearInput) != run.tahun_target)
+            if (!shows(run, kInvoiceYearInput, run.tahun_target))
                 set_invoice_year(run.driver, run.wait, run.tahun_target);
         }
         portal::force_select_all_months(run.driver, run.wait, kInvoicePeriod);
         platform::pause_seconds(1.0);
         portal::atur_filter_masa_download(run.driver, run.wait, kInvoicePeriod, chunk);
         guarded([&] { portal::tutup_panel_overlay(run.driver); });
-        const auto terpilih = bulan_dalam_teks(portal::teks_filter_terpilih(run.driver, kInvoicePeriod));
+        const auto periode = portal::baca_filter(run.driver, portal::xpath_filter_host(kInvoicePeriod));
+        // A label that cannot be read leaves the months to the rows.
+        const auto terpilih = periode.readable ? bulan_dalam_teks(periode.text) : chunk;
         auto alasan = alasan_filter_faktur(run, chunk, terpilih, last);
         if (alasan.empty()) {
             services::catat_log("Filter " + chunk_str + " & Refresh...", "EXEC");
@@ -277,6 +281,7 @@ std::optional<std::vector<std::string>> pasang_filter_faktur(Run& run, const std
             _pastikan_mulai_halaman_pertama(run.driver, run.wait);
             alasan = baris_di_luar_filter(_baca_periode_baris(run.driver), terpilih, run.tahun_target);
             if (alasan.empty()) {
+                if (!periode.readable) catat_label_tak_terbaca("Masa", chunk_str);
                 for (const auto& month : chunk) {
                     if (std::find(terpilih.begin(), terpilih.end(), month) != terpilih.end()) continue;
                     services::catat_log("Masa " + month + " tidak bisa dipilih di filter; dilewati.", "SKIP");
@@ -383,10 +388,11 @@ bool pasang_filter_doklain(Run& run, const std::string& bulan) {
         portal::pilih_satu_bulan_spesifik(run.driver, run.wait, kDocumentPeriod, bulan);
         guarded([&] { portal::tutup_panel_overlay(run.driver); });
         std::string alasan;
-        const auto terpilih = bulan_dalam_teks(portal::teks_filter_terpilih(run.driver, kDocumentPeriod));
-        if (!approved_only(portal::nilai_input(run.driver, kDocumentStatusInput)))
+        const auto periode = portal::baca_filter(run.driver, portal::xpath_filter_host(kDocumentPeriod));
+        const auto terpilih = periode.readable ? bulan_dalam_teks(periode.text) : std::vector<std::string>{bulan};
+        if (!shows(run, kDocumentStatusInput, "APPROVED"))
             alasan = "status bukan APPROVED";
-        else if (portal::nilai_input(run.driver, kDocumentYearInput) != run.tahun_target)
+        else if (!shows(run, kDocumentYearInput, run.tahun_target))
             alasan = "tahun bukan " + run.tahun_target;
         else if (terpilih != std::vector<std::string>{bulan})
             alasan = "masa " + bulan + " tidak terpilih";
@@ -394,7 +400,10 @@ bool pasang_filter_doklain(Run& run, const std::string& bulan) {
             portal::klik_refresh_eksekusi(run.driver);
             tunggu_loading_hilang(run.wait);
             alasan = baris_di_luar_filter(_baca_periode_baris(run.driver), terpilih, run.tahun_target);
-            if (alasan.empty()) return true;
+            if (alasan.empty()) {
+                if (!periode.readable) catat_label_tak_terbaca("Masa", bulan);
+                return true;
+            }
         }
         log_filter_gagal(bulan, alasan, last);
     }

@@ -11,6 +11,7 @@
 #include "portal/downloaded_files.h"
 #include "portal/filter_reading.h"
 #include "portal/filter_state.h"
+#include "portal/table_column.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
 #include "telegram/telegram.h"
@@ -145,18 +146,24 @@ const SlipDownloadProfile& profil() {
 
 bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const std::string& masa_str) {
     reset_filters(driver, wait);
-    const std::vector<ShownFilter> filters = {
-        {"Masa", [&] { return portal::filter_menampilkan(driver, "//*[@id=\"filterIncomePeriodCodeEnd\"]", masa_str); }}};
+    const std::vector<ShownFilter> filters = {{"Masa", [&] {
+                                                   return portal::cocok_memuat(
+                                                       portal::baca_filter(driver, "//*[@id=\"filterIncomePeriodCodeEnd\"]"),
+                                                       masa_str);
+                                               }}};
     // By script: a native click lands on the body's centre, which can be an item of the open list.
     // The list is opened again only once its panel has left.
     const auto close_panel = [&] {
         guarded([&] { driver.execute(kScriptClick, {driver.find(By::tag_name("body"))}); });
         guarded([&] { portal::tunggu_panel_tertutup(wait); });
     };
-    if (!pilih_lalu_periksa(masa_str, [&] { return set_period_filter(driver, wait, masa_str); }, filters, close_panel))
-        return false;
+    const auto chosen =
+        pilih_lalu_periksa(masa_str, [&] { return set_period_filter(driver, wait, masa_str); }, filters, close_panel);
+    if (!chosen.chosen) return false;
     refresh_table(driver, wait);
-    return true;
+    return saksi_baris(masa_str, chosen, [&] {
+        return baris_sesuai_masa(portal::teks_kolom(driver, "Masa Akhir"), masa_str);
+    });
 }
 
 void jalankan_download_pdf_a1(const std::string& tahun, const std::vector<std::string>& list_bulan,

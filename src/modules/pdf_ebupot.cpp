@@ -5,10 +5,12 @@
 #include "modules/period_check.h"
 #include "modules/session_guard.h"
 #include "modules/slip_profile_slots.h"
+#include "modules/slip_table_waits.h"
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
 #include "portal/filter_reading.h"
 #include "portal/filter_state.h"
+#include "portal/table_column.h"
 #include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
@@ -135,11 +137,15 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         return true;
     };
     const std::vector<ShownFilter> filters = {
-        {"Masa", [&] { return portal::filter_menampilkan(driver, period_dropdown(), masa_str); }}};
-    if (!pilih_lalu_periksa(masa_str, choose, filters, [&] { close_open_list(driver, wait); })) return false;
+        {"Masa", [&] { return portal::cocok_memuat(portal::baca_filter(driver, period_dropdown()), masa_str); }}};
+    const auto chosen = pilih_lalu_periksa(masa_str, choose, filters, [&] { close_open_list(driver, wait); });
+    if (!chosen.chosen) return false;
     services::catat_log("Menunggu Auto-Load Server...", "WAIT");
     platform::pause_seconds(5);
-    return true;
+    return saksi_baris(masa_str, chosen, [&] {
+        tunggu_loading_hilang(wait);
+        return baris_sesuai_masa(portal::teks_kolom(driver, "Masa"), masa_str);
+    });
 }
 
 void jalankan_download_pdf_ebupot(const std::string& tahun, const std::vector<std::string>& list_bulan,

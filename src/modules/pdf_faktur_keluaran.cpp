@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "portal/downloaded_files.h"
 #include "portal/filter_state.h"
+#include "portal/table_column.h"
 #include "portal/locator_fallback.h"
 #include "portal/xpath_text.h"
 #include "services/log.h"
@@ -190,17 +191,26 @@ bool pilih_masa(webdriver::Session& driver, webdriver::BrowserWait& wait, const 
         set_status(driver, wait);
         return pick_month(driver, wait, masa_str);
     };
+    const auto shown = [&](const std::string& xpath) { return portal::baca_filter(driver, xpath); };
     const std::vector<ShownFilter> filters = {
-        {"Tahun", [&] { return portal::nilai_input(driver, kYearInput) == tahun; }},
+        {"Tahun", [&] { return portal::cocok_persis(shown(kYearInput), tahun); }},
         // Another status ticked beside APPROVED lists invoices that are not approved.
-        {"Status", [&] { return shows_exactly(portal::teks_pilihan_filter(driver, kStatusList), {"APPROVED"}); }},
-        {"Masa", [&] { return portal::filter_menampilkan(driver, month_dropdown(), masa_str); }}};
+        {"Status", [&] { return statuses_match(shown(kStatusList), {"APPROVED"}); }},
+        {"Masa", [&] { return portal::cocok_memuat(shown(month_dropdown()), masa_str); }}};
     const auto close_panel = [&] { guarded([&] { close_open_panel(driver); }); };
-    if (!pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel)) return false;
+    const auto chosen = pilih_lalu_periksa(masa_str + " " + tahun, choose, filters, close_panel);
+    if (!chosen.chosen) return false;
     refresh_list(driver);
     services::catat_log("Menunggu Tabel...", "WAIT");
     platform::pause_seconds(3);
-    return true;
+    // An invoice's date is its period's witness, its status the status filter's.
+    return saksi_baris(masa_str + " " + tahun, chosen, [&] {
+        const auto statuses = portal::teks_kolom(driver, "Status");
+        if (!statuses) return false;
+        for (const auto& status : *statuses)
+            if (portal::bentuk_pencarian(status) != "approved") return false;
+        return baris_sesuai_masa(portal::teks_kolom(driver, "Tanggal"), masa_str + " " + tahun);
+    });
 }
 
 void jalankan_download_pdf_faktur_keluaran(const std::string& tahun, const std::vector<std::string>& list_bulan,

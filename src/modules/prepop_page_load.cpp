@@ -53,7 +53,7 @@ IsiHalaman _lihat_halaman(portal::BrowserSession& driver) {
 }
 
 std::optional<int> _ambil_baris_per_halaman(portal::BrowserSession& driver) {
-    return baris_per_halaman(portal::teks_pilihan_filter(driver, kRowsPerPage));
+    return baris_per_halaman(portal::baca_filter(driver, kRowsPerPage).text);
 }
 
 bool tunggu_halaman_termuat(portal::BrowserSession& driver, double timeout, std::optional<int> diminta,

@@ -55,4 +55,9 @@ bool shows_exactly(std::string_view shown, const std::vector<std::string>& wante
     return same_statuses(statuses_shown(shown), wanted);
 }
 
+portal::FilterMatch statuses_match(const portal::FilterShown& shown, const std::vector<std::string>& wanted) {
+    if (!shown.readable) return portal::FilterMatch::tak_terbaca;
+    return shows_exactly(shown.text, wanted) ? portal::FilterMatch::sesuai : portal::FilterMatch::lain;
+}
+
 }  // namespace pellum::modules

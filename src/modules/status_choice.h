@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "portal/filter_state.h"
+
 namespace pellum::modules {
 
 // The statuses `shown` names, each trimmed, blanks inside collapsed, in upper
@@ -19,5 +21,9 @@ bool same_statuses(const std::vector<std::string>& items, const std::vector<std:
 
 // The same for a label or chips read as one text, names joined by ", ".
 bool shows_exactly(std::string_view shown, const std::vector<std::string>& wanted);
+
+// How a status filter read from the page compares with `wanted`: nothing to read
+// stays apart from another set of statuses.
+portal::FilterMatch statuses_match(const portal::FilterShown& shown, const std::vector<std::string>& wanted);
 
 }  // namespace pellum::modules

@@ -33,24 +33,6 @@ void tunggu_panel_tertutup(BrowserWait& wait) {
     wait.until([](BrowserSession& driver) { return open_panels(driver) == 0; }, "the open panels to close");
 }
 
-std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id) {
-    try {
-        const auto shown = driver.execute(R"(
-            const host = document.getElementById(arguments[0]);
-            if (!host) return '';
-            const chips = Array.from(host.querySelectorAll('.p-multiselect-token-label'))
-              .map(function (c) { return c.textContent.trim(); }).filter(Boolean);
-            if (chips.length) return chips.join(', ');
-            const label = host.querySelector('.p-multiselect-label, .p-dropdown-label');
-            if (!label || label.classList.contains('p-placeholder')) return '';
-            return label.textContent.trim();)",
-                                          {std::string(element_id)});
-        return shown.is_string() ? shown.get<std::string>() : "";
-    } catch (const std::exception&) {
-        return "";
-    }
-}
-
 bool tutup_panel_overlay(BrowserSession& driver) {
     if (open_panels(driver) == 0) return true;
     try {

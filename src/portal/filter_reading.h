@@ -1,7 +1,7 @@
 #pragma once
-// What the portal's filters show once they were set, and closing the overlay
-// panels they leave open. A click can miss its option and leave a filter as it
-// was, so a caller that must not act on the wrong list reads the filter back.
+// The overlay panels the portal's filters open: waiting for one to open or to
+// close, and closing those left open. What a filter shows is read by
+// portal/filter_state.h.
 
 #include <string>
 #include <string_view>
@@ -9,11 +9,6 @@
 #include "portal/browser_session.h"
 
 namespace pellum::portal {
-
-// The choice the filter with id `element_id` shows: a multi-choice filter's
-// chips joined by ", ", else its label; empty while it shows its placeholder or
-// when there is no such filter.
-std::string teks_filter_terpilih(BrowserSession& driver, std::string_view element_id);
 
 // Waits until an opened dropdown or multi-choice panel is shown and done with its
 // opening animation: a choice clicked while it still opens leaves the panel on the

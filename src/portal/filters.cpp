@@ -45,6 +45,13 @@ void set_year(BrowserSession& driver, BrowserWait& wait, std::string_view xpath_
 
 std::string xpath_filter_host(std::string_view element_id) { return "//*[@id=" + xpath_literal(element_id) + "]"; }
 
+std::string xpath_component(std::string_view xpath) {
+    const std::string within = "[contains(concat(' ', normalize-space(@class), ' '), ' p-dropdown ') or "
+                               "contains(concat(' ', normalize-space(@class), ' '), ' p-multiselect ')]";
+    const std::string at(xpath);
+    return "(" + at + "/ancestor-or-self::*" + within + " | " + at + "//*" + within + ")[1]";
+}
+
 std::string xpath_reset_icon(std::string_view element_id) {
     return xpath_filter_host(element_id) + "//span[contains(@class, 'pi-filter-slash')]";
 }

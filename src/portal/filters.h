@@ -47,6 +47,9 @@ bool set_paginasi_10(BrowserSession& driver, BrowserWait& wait);
 // The XPath expressions of the operations above, for their callers and tests.
 // Text that reaches an XPath from a page or a workbook is written as a string literal.
 std::string xpath_filter_host(std::string_view element_id);
+// The dropdown or multi-choice component at, around or inside the element `xpath`
+// finds: its host id, its `inputId` (on its focus input) or anything inside it.
+std::string xpath_component(std::string_view xpath);
 std::string xpath_reset_icon(std::string_view element_id);
 std::string xpath_clear_button(std::string_view element_id);
 std::string xpath_multiselect_item(std::string_view month);

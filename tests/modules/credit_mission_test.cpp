@@ -315,6 +315,31 @@ TEST_P(CreditMission, DocumentsAreCreditedWithTheirFiltersAndTargets) {
                   "dieksekusi)."}));
 }
 
+// A workbook month in other letter case is the listed month: the list's search
+// ignores case, and so do the filters' pick and check.
+TEST_P(CreditMission, AMonthWrittenInSmallOrCapitalLettersIsThatMonth) {
+    struct Case {
+        Mission mission;
+        const char* key;
+        const char* number;
+        const char* masa;
+    };
+    const Case cases[] = {{Mission::invoices, "input_tax", "0400250001", "maret"},
+                          {Mission::documents, "special_input_tax", "DOK-001", " MARET "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.masa);
+        portal_.set_state({{c.key, {{"data", {invoice(c.number, "Maret"), invoice(c.number, "April")}}}}});
+        portal_.clear_events();
+        run(c.mission, workbook({{c.number, c.masa, "2025", "Mei", "2026", "Kredit"}}));
+
+        EXPECT_EQ(credits(), (std::vector<std::vector<std::string>>{{c.number, "credit", "Mei", "2026"}}));
+        const auto searches = portal_.events("search");
+        ASSERT_EQ(searches.size(), 1u);
+        EXPECT_EQ(searches[0]["period"], json::array({"Maret"}));
+        EXPECT_TRUE(lines_at("ERR").empty());
+    }
+}
+
 // The reload after an attempt shows the whole list again, whose first row then
 // stands in for the edit button: its form is another document's.
 TEST_P(CreditMission, ADocumentNotListedIsNeverCreditedThroughTheFirstRowAfterAReload) {

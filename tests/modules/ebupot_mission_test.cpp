@@ -215,6 +215,40 @@ TEST_P(EbupotMission, AMonthLongerThanAPageAfterAPeriodChangeIsReadFromItsFirstP
     EXPECT_EQ(lines_at("DONE").front(), "Selesai Semua. Total PDF Berhasil: 6");
 }
 
+// The period's label cannot be read (an icon alone): the rows the pick loaded decide.
+// March's rows are March's; April's list shows March's slips, so April is skipped.
+TEST_P(EbupotMission, ALabelThatCannotBeReadLeavesThePeriodToItsRows) {
+    portal_.set_state({{"markup", {{"label_template", "icon"}}},
+                       {"ebupot",
+                        {{"data",
+                          {{"Maret 2025", {slip("0001", "PT Satu", "srv-1.pdf")}},
+                           {"April 2025", {slip("0004", "PT Salah Masa", "srv-4.pdf")}}}}}}});
+    run({"Maret", "April"});
+
+    EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"Maret 2025 - 0001 - PT Satu.pdf"});
+    EXPECT_GE(position_of("Label filter Masa tidak terbaca untuk Maret 2025, baris tabel sesuai, masa diproses."), 0);
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"Filter Masa tidak terpasang untuk April 2025, masa dilewati."});
+    EXPECT_EQ(count_of("Filter Masa belum terpasang untuk Maret 2025, dicoba sekali lagi."), 0);
+    EXPECT_EQ(callbacks_, 1);
+}
+
+// The period list drawn editable (its label an input) or as a label template: the
+// periods are read from the page as before.
+TEST_P(EbupotMission, EditableAndTemplatedPeriodListsAreReadAndDownloaded) {
+    // The state is patched: each markup names the switch the one before it set.
+    for (const json& markup : {json{{"editable", true}}, json{{"editable", false}, {"label_template", "text"}}}) {
+        SCOPED_TRACE(markup.dump());
+        portal_.set_state({{"markup", markup},
+                           {"ebupot", {{"data", {{"Maret 2025", {slip("0001", "PT Satu", "srv-1.pdf")}},
+                                                 {"April 2025", {slip("0004", "PT Empat", "srv-4.pdf")}}}}}}});
+        run({"Maret", "April"});
+        EXPECT_EQ(files_in_output(".pdf"), (std::vector<std::string>{"April 2025 - 0004 - PT Empat.pdf",
+                                                                     "Maret 2025 - 0001 - PT Satu.pdf"}));
+        EXPECT_TRUE(lines_at("SKIP").empty());
+        for (const auto& f : std::filesystem::directory_iterator(output_.path())) std::filesystem::remove_all(f);
+    }
+}
+
 TEST_P(EbupotMission, ARefusedProfileStopsWithoutRecap) {
     portal_.set_state({{"ebupot", {{"data", {{"Maret 2025", {slip("1", "PT A", "srv-1.pdf")}}}}}}});
     run({"Maret"}, platform::BoxAnswer::declined);

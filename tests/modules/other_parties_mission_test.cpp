@@ -7,6 +7,7 @@
 #include "config/progress_text.h"
 #include "modules/bupot_pihak_lain.h"
 #include "platform/processes.h"
+#include "portal/every_build.h"
 #include "read_back.h"
 #include "slip_mission_fixture.h"
 
@@ -248,6 +249,67 @@ TEST_P(OtherPartiesMission, APreselectedTypeIsKeptWithoutOpeningItsListOrWaiting
                                                     "BPPU - Bukti Potong Unifikasi|2025|April"}));
     EXPECT_EQ(files_in_output(".pdf"), (std::vector<std::string>{"03-2025 - 0001 - NORMAL - PT Satu.pdf",
                                                                  "04-2025 - 0004 - NORMAL - PT Empat.pdf"}));
+    EXPECT_EQ(callbacks_, 1);
+}
+
+// The slip type and the period are found where the page names them: ids on the
+// hosts, on the focus inputs (`inputId`), or only a label before the type list;
+// an editable type list. A type shown already is kept, whatever its id is on.
+TEST_P(OtherPartiesMission, TheFiltersAreFoundAndReadWhereverThePageGivesTheirIds) {
+    struct Case {
+        const char* name;
+        json markup;
+        json page;
+        long types_chosen;  // through the list
+    };
+    const Case cases[] = {
+        {"ids through inputId", {{"input_id", true}}, json::object(), 1},
+        {"a preselected type with its id through inputId", {{"input_id", true}}, {{"type_preselected", "BPPU"}}, 0},
+        {"the type list named by its label alone", json::object(), {{"slip_type_no_id", true}}, 1},
+        {"editable lists", {{"editable", true}}, json::object(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The state is patched: each case says every switch it may leave behind.
+        json markup = {{"input_id", false}, {"editable", false}};
+        markup.update(c.markup);
+        json page = {{"type_preselected", nullptr}, {"slip_type_no_id", false}};
+        page.update(c.page);
+        page["data"] = {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
+                                  {"April", {slip("04-2025", "0004", "PT Empat", "srv-4.pdf")}}}}};
+        portal_.set_state({{"markup", markup}, {"pihak_lain", page}});
+        portal_.clear_events();
+        run({"Maret", "April"});
+
+        EXPECT_EQ(files_in_output(".pdf"), (std::vector<std::string>{"03-2025 - 0001 - NORMAL - PT Satu.pdf",
+                                                                     "04-2025 - 0004 - NORMAL - PT Empat.pdf"}));
+        EXPECT_EQ(searches(), (std::vector<std::string>{"BPPU - Bukti Potong Unifikasi|2025|Maret",
+                                                        "BPPU - Bukti Potong Unifikasi|2025|April"}));
+        EXPECT_EQ(events_of("select", "JenisBuktiPotong"), c.types_chosen);
+        EXPECT_TRUE(lines_at("ERR").empty());
+        EXPECT_TRUE(lines_at("SKIP").empty());
+        for (const auto& f : std::filesystem::directory_iterator(output_.path())) std::filesystem::remove_all(f);
+    }
+}
+
+// The period's label cannot be read (an icon alone): the rows the search loaded
+// decide. March lists March's slips; April's list shows a March slip, so April is
+// skipped and nothing of it is downloaded.
+TEST_P(OtherPartiesMission, ALabelThatCannotBeReadLeavesTheMonthToItsRows) {
+    portal_.set_state({{"markup", {{"label_template", "icon"}}},
+                       {"pihak_lain",
+                        {{"data", {{"2025", {{"Maret", {slip("03-2025", "0001", "PT Satu", "srv-1.pdf")}},
+                                             {"April", {slip("03-2025", "0004", "PT Salah Masa", "srv-4.pdf")}},
+                                             {"Mei", json::array()}}}}}}}});
+    run({"Maret", "April", "Mei"});
+
+    EXPECT_EQ(files_in_output(".pdf"), std::vector<std::string>{"03-2025 - 0001 - NORMAL - PT Satu.pdf"});
+    EXPECT_EQ(served_downloads(), std::vector<std::string>{"srv-1.pdf"});
+    EXPECT_GE(position_of("Label filter Masa tidak terbaca untuk Maret 2025, baris tabel sesuai, masa diproses."), 0);
+    // An empty list agrees with any month.
+    EXPECT_GE(position_of("Label filter Masa tidak terbaca untuk Mei 2025, baris tabel sesuai, masa diproses."), 0);
+    EXPECT_EQ(lines_at("SKIP"), std::vector<std::string>{"Filter Masa tidak terpasang untuk April 2025, masa dilewati."});
+    EXPECT_TRUE(lines_at("RETRY").empty());  // a label that cannot be read is not set again
     EXPECT_EQ(callbacks_, 1);
 }
 

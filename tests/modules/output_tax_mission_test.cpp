@@ -88,6 +88,20 @@ TEST_P(OutputTaxMission, APdfAlreadyPresentIsNotRequestedAgain) {
     EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 2"});
 }
 
+// The status list drawn as chips and the month list editable: both read as set.
+TEST_P(OutputTaxMission, ChipsAndAnEditableMonthListAreReadAsSet) {
+    portal_.set_state({{"markup", {{"chips", true}, {"editable", true}}},
+                       {"output_tax", {{"data", {{"2025", {{"Maret", {row("PT Satu", "0001", "srv-1.pdf")}},
+                                                          {"April", {row("PT Empat", "0004", "srv-4.pdf")}}}}}}}}});
+    run({"Maret", "April"});
+
+    EXPECT_EQ(pdfs_in_output(), (std::vector<std::string>{"April - 2025 - PT Empat - 0004.pdf",
+                                                          "Maret - 2025 - PT Satu - 0001.pdf"}));
+    EXPECT_TRUE(lines_at("SKIP").empty());
+    EXPECT_TRUE(lines_at("RETRY").empty());
+    EXPECT_EQ(lines_at("DONE"), std::vector<std::string>{"Selesai Semua. Total PDF: 2"});
+}
+
 TEST_P(OutputTaxMission, ARefusedProfileStopsWithoutTelegramOrDownloads) {
     run({"Maret"}, platform::BoxAnswer::declined);
 

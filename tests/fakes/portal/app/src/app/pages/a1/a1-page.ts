@@ -6,9 +6,11 @@ import { ButtonModule } from 'primeng/button';
 import { DropdownModule } from 'primeng/dropdown';
 
 import { breakPageReading } from '../../shared/break-page-reading';
+import { ChoiceLabel } from '../../shared/choice-label';
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
 import { LostOptionClicks } from '../../shared/lost-option-clicks';
+import { focusId, hostId, markup } from '../../shared/markup';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
@@ -33,14 +35,19 @@ const DEFAULTS = {
 // picked, on the page the table is on.
 @Component({
   standalone: true,
-  imports: [NgIf, FormsModule, ButtonModule, DropdownModule, SlipTable],
+  imports: [NgIf, FormsModule, ButtonModule, DropdownModule, SlipTable, ChoiceLabel],
   template: `
     <h2 id="page-title">Bukti Potong 1721-A1 - Telah Terbit</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
       <button *ngIf="!cfg.no_reset" pButton type="button" icon="pi pi-filter-slash" (click)="reset()"></button>
-      <p-dropdown id="filterIncomePeriodCodeEnd" placeholder="Masa Penghasilan Akhir" appendTo="body" [filter]="true"
+      <p-dropdown [attr.id]="hostId(m, 'filterIncomePeriodCodeEnd')" [inputId]="$any(focusId(m, 'filterIncomePeriodCodeEnd'))"
+                  placeholder="Masa Penghasilan Akhir" appendTo="body" [filter]="true" [editable]="m.editable"
                   [options]="periodOptions" optionLabel="label" optionValue="value" [styleClass]="cfg.trigger_hidden ? 'trigger-hidden' : ''"
-                  [(ngModel)]="period"></p-dropdown>
+                  [(ngModel)]="period">
+        <ng-container *ngIf="m.label_template">
+          <ng-template pTemplate="selectedItem" let-item><choice-label [look]="m.label_template" [option]="item"></choice-label></ng-template>
+        </ng-container>
+      </p-dropdown>
       <button *ngIf="!cfg.no_refresh" pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
     </div>
     <slip-table [list]="list" [columns]="columns" [pageSize]="cfg.page_size" [pdf]="pdf"
@@ -55,6 +62,9 @@ export class A1Page implements AfterViewInit, OnDestroy {
   private observer: MutationObserver | null = null;
 
   cfg = this.state.section('a1', DEFAULTS);
+  m = markup(this.state);
+  hostId = hostId;
+  focusId = focusId;
   columns = ['NPWP Pemotong', 'Masa Awal', 'Masa Akhir', 'Nomor Bukti Potong', 'Status', 'Jenis', 'Bruto', 'PPh',
     'NIK', 'NPWP', 'Nama'];
   // Objects, as a filtered dropdown needs: its search box matches their labels.

@@ -1,11 +1,14 @@
 import { AfterViewInit, Component, ElementRef, OnDestroy, inject } from '@angular/core';
+import { NgIf } from '@angular/common';
 import { FormsModule } from '@angular/forms';
 import { MessageService } from 'primeng/api';
 import { DropdownModule } from 'primeng/dropdown';
 
+import { ChoiceLabel } from '../../shared/choice-label';
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
 import { LostOptionClicks } from '../../shared/lost-option-clicks';
+import { focusId, hostId, markup } from '../../shared/markup';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { periodLabels } from '../../shared/period-labels';
 import { PortalState } from '../../shared/portal-state';
@@ -26,13 +29,19 @@ const DEFAULTS = {
 // pick loads the lazy table by itself, on the page the table is on.
 @Component({
   standalone: true,
-  imports: [FormsModule, DropdownModule, SlipTable],
+  imports: [NgIf, FormsModule, DropdownModule, SlipTable, ChoiceLabel],
   template: `
     <h2 id="page-title">eBupot Unifikasi - Telah Terbit</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
-      <p-dropdown id="filterPeriod" placeholder="Pilih Masa Pajak" appendTo="body" [options]="cfg.periods"
+      <p-dropdown [attr.id]="hostId(m, 'filterPeriod')" [inputId]="$any(focusId(m, 'filterPeriod'))"
+                  placeholder="Pilih Masa Pajak" appendTo="body" [options]="cfg.periods"
+                  [editable]="m.editable" [filter]="m.editable"
                   [styleClass]="cfg.trigger_hidden ? 'trigger-hidden' : ''" [(ngModel)]="period"
-                  (onChange)="pick($event.value)"></p-dropdown>
+                  (onChange)="pick($event.value)">
+        <ng-container *ngIf="m.label_template">
+          <ng-template pTemplate="selectedItem" let-item><choice-label [look]="m.label_template" [option]="item"></choice-label></ng-template>
+        </ng-container>
+      </p-dropdown>
     </div>
     <slip-table [list]="list" [columns]="columns" [pageSize]="cfg.page_size" [pdf]="pdf"
                 (lazyLoad)="onLazyLoad($event)"></slip-table>
@@ -46,6 +55,9 @@ export class EbupotPage implements AfterViewInit, OnDestroy {
   private observer: MutationObserver | null = null;
 
   cfg = this.state.section('ebupot', DEFAULTS);
+  m = markup(this.state);
+  hostId = hostId;
+  focusId = focusId;
   columns = ['NPWP', 'Masa', 'Nomor Bukti Potong', 'Status', 'Kode Objek', 'DPP', 'Tarif', 'PPh', 'NITKU', 'Nama'];
   period: string | null = null;
   pdf = new SlipPdfActions(this.state, this.log, inject(MessageService));

@@ -7,9 +7,11 @@ import { DropdownModule } from 'primeng/dropdown';
 import { InputNumberModule } from 'primeng/inputnumber';
 
 import { breakPageReading } from '../../shared/break-page-reading';
+import { ChoiceLabel } from '../../shared/choice-label';
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
 import { LostOptionClicks } from '../../shared/lost-option-clicks';
+import { focusId, hostId, markup } from '../../shared/markup';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
@@ -35,6 +37,7 @@ const DEFAULTS = {
   year_shown: 2026 as number | null,   // the tax-year field's starting value
   year_disabled: false,                // the tax-year field cannot be written
   no_slip_type: false,
+  slip_type_no_id: false,              // the type list has no id: only its label names it
   no_year: false,
   no_search: false as boolean | string,  // true: no search button; a month: none while it is chosen
   period_filter_box: true,             // the tax-period list has its search box
@@ -50,19 +53,30 @@ const DEFAULTS = {
 // portal's does.
 @Component({
   standalone: true,
-  imports: [NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, SlipTable],
+  imports: [NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, SlipTable, ChoiceLabel],
   template: `
     <h2 id="page-title">Bukti Potong Saya</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
-      <p-dropdown *ngIf="!cfg.no_slip_type" id="JenisBuktiPotong" placeholder="Jenis Bukti Potong" appendTo="body"
+      <label *ngIf="!cfg.no_slip_type" class="filter-label">Jenis Bukti Potong</label>
+      <p-dropdown *ngIf="!cfg.no_slip_type" [attr.id]="hostId(m, slipTypeId)" [inputId]="$any(focusId(m, slipTypeId))"
+                  placeholder="Jenis Bukti Potong" appendTo="body" [editable]="m.editable" [filter]="m.editable"
                   [options]="cfg.slip_types" [(ngModel)]="slipType" (onShow)="opened('JenisBuktiPotong')"
-                  (onChange)="chosen('JenisBuktiPotong', $event.value)"></p-dropdown>
-      <p-inputNumber *ngIf="!cfg.no_year" id="TaxYear" placeholder="Tahun Pajak" [useGrouping]="false"
-                     [disabled]="cfg.year_disabled" [(ngModel)]="year"></p-inputNumber>
-      <p-dropdown id="TaxPeriod" placeholder="Masa Pajak" appendTo="body" [filter]="cfg.period_filter_box"
+                  (onChange)="chosen('JenisBuktiPotong', $event.value)">
+        <ng-container *ngIf="m.label_template">
+          <ng-template pTemplate="selectedItem" let-item><choice-label [look]="m.label_template" [option]="item"></choice-label></ng-template>
+        </ng-container>
+      </p-dropdown>
+      <p-inputNumber *ngIf="!cfg.no_year" [attr.id]="hostId(m, 'TaxYear')" [inputId]="$any(focusId(m, 'TaxYear'))"
+                     placeholder="Tahun Pajak" [useGrouping]="false" [disabled]="cfg.year_disabled" [(ngModel)]="year"></p-inputNumber>
+      <p-dropdown [attr.id]="hostId(m, 'TaxPeriod')" [inputId]="$any(focusId(m, 'TaxPeriod'))" placeholder="Masa Pajak"
+                  appendTo="body" [filter]="cfg.period_filter_box" [editable]="m.editable"
                   [options]="periodOptions" optionLabel="label" optionValue="value" [(ngModel)]="month"
                   (onShow)="opened('TaxPeriod')"
-                  (onChange)="chosen('TaxPeriod', $event.value)"></p-dropdown>
+                  (onChange)="chosen('TaxPeriod', $event.value)">
+        <ng-container *ngIf="m.label_template">
+          <ng-template pTemplate="selectedItem" let-item><choice-label [look]="m.label_template" [option]="item"></choice-label></ng-template>
+        </ng-container>
+      </p-dropdown>
       <button *ngIf="cfg.no_search !== true && cfg.no_search !== month" pButton type="button" id="search" label="Cari"
               icon="pi pi-search" (click)="search()"></button>
       <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
@@ -79,6 +93,10 @@ export class MySlipsPage implements AfterViewInit, OnDestroy {
   private observer: MutationObserver | null = null;
 
   cfg = this.state.section('pihak_lain', DEFAULTS);
+  m = markup(this.state);
+  hostId = hostId;
+  focusId = focusId;
+  slipTypeId = this.cfg.slip_type_no_id ? '' : 'JenisBuktiPotong';
   columns = ['Masa Pajak', 'Nomor Bukti Potong', 'Status', 'NPWP Pemotong', 'Kode Objek', 'Nama Pemotong'];
   // Objects, as a filtered dropdown needs: its search box matches their labels.
   periodOptions = this.cfg.months.map((m) => ({ label: m, value: m }));

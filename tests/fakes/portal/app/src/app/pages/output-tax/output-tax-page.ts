@@ -8,9 +8,11 @@ import { InputNumberModule } from 'primeng/inputnumber';
 import { MultiSelectModule } from 'primeng/multiselect';
 import { TableModule } from 'primeng/table';
 
+import { ChoiceLabel } from '../../shared/choice-label';
 import { EventLog } from '../../shared/event-log';
 import { LazyList } from '../../shared/lazy-list';
 import { LostOptionClicks } from '../../shared/lost-option-clicks';
+import { focusId, hostId, markup } from '../../shared/markup';
 import { MONTHS } from '../../shared/months';
 import { keepNextEnabled } from '../../shared/next-never-disables';
 import { PortalState } from '../../shared/portal-state';
@@ -46,17 +48,25 @@ interface Filters {
 // shown once APPROVED is ticked.
 @Component({
   standalone: true,
-  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, MultiSelectModule, TableModule],
+  imports: [NgFor, NgIf, FormsModule, ButtonModule, DropdownModule, InputNumberModule, MultiSelectModule, TableModule,
+    ChoiceLabel],
   template: `
     <h2 id="page-title">Faktur Keluaran</h2>
     <div class="p-toolbar p-component page-toolbar" id="filters">
       <button pButton type="button" icon="pi pi-filter-slash" (click)="reset()"></button>
-      <p-inputNumber id="filterTaxInvoiceYear" placeholder="Tahun" [useGrouping]="false" [disabled]="cfg.year_disabled"
+      <p-inputNumber [attr.id]="hostId(m, 'filterTaxInvoiceYear')" [inputId]="$any(focusId(m, 'filterTaxInvoiceYear'))"
+                     placeholder="Tahun" [useGrouping]="false" [disabled]="cfg.year_disabled"
                      [(ngModel)]="filters.year"></p-inputNumber>
-      <p-multiSelect id="filterStatus" placeholder="Pilih Status" appendTo="body" [options]="statuses"
+      <p-multiSelect [attr.id]="hostId(m, 'filterStatus')" [inputId]="$any(focusId(m, 'filterStatus'))" placeholder="Pilih Status"
+                     appendTo="body" [options]="statuses" [display]="m.chips ? 'chip' : 'comma'"
                      [(ngModel)]="filters.status"></p-multiSelect>
-      <p-dropdown id="filterMonth" placeholder="Pilih Masa Pajak" appendTo="body" [options]="cfg.months"
-                  [(ngModel)]="filters.month"></p-dropdown>
+      <p-dropdown [attr.id]="hostId(m, 'filterMonth')" [inputId]="$any(focusId(m, 'filterMonth'))" placeholder="Pilih Masa Pajak"
+                  appendTo="body" [options]="cfg.months" [editable]="m.editable" [filter]="m.editable"
+                  [(ngModel)]="filters.month">
+        <ng-container *ngIf="m.label_template">
+          <ng-template pTemplate="selectedItem" let-item><choice-label [look]="m.label_template" [option]="item"></choice-label></ng-template>
+        </ng-container>
+      </p-dropdown>
       <button pButton type="button" icon="pi pi-refresh" (click)="refresh()"></button>
     </div>
     <p-table [value]="list.rows" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [loading]="list.loading"
@@ -93,6 +103,9 @@ export class OutputTaxPage implements AfterViewInit, OnDestroy {
   private observer: MutationObserver | null = null;
 
   cfg = this.state.section('output_tax', DEFAULTS);
+  m = markup(this.state);
+  hostId = hostId;
+  focusId = focusId;
   statuses = ['CREATED', 'APPROVED', 'REJECTED', 'CANCELLED'];
   pageSizes = rowsPerPageOptions(this.cfg.page_size);
   filters: Filters = this.saved() ?? this.initialFilters();

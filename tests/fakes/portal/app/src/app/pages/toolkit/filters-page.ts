@@ -9,7 +9,9 @@ import { MultiSelectModule } from 'primeng/multiselect';
 import { PaginatorModule } from 'primeng/paginator';
 import { TableModule } from 'primeng/table';
 
+import { ChoiceLabel } from '../../shared/choice-label';
 import { EventLog } from '../../shared/event-log';
+import { focusId, hostId, markup } from '../../shared/markup';
 import { MONTHS } from '../../shared/months';
 import { PortalState } from '../../shared/portal-state';
 import { TableLoad } from '../../shared/table-load';
@@ -30,7 +32,8 @@ const DEFAULTS = {
 // rows-per-page dropdown. Every filter change asks the lazy table again.
 @Component({
   standalone: true,
-  imports: [NgIf, FormsModule, DropdownModule, InputNumberModule, InputTextModule, MultiSelectModule, PaginatorModule, TableModule],
+  imports: [NgIf, FormsModule, DropdownModule, InputNumberModule, InputTextModule, MultiSelectModule, PaginatorModule, TableModule,
+    ChoiceLabel],
   template: `
     <h2>Filter</h2>
     <p-table [value]="[]" [lazy]="true" (onLazyLoad)="onLazyLoad($event)" [filters]="initialFilters">
@@ -40,7 +43,8 @@ const DEFAULTS = {
           <th>
             <p-columnFilter field="period" matchMode="in" [showMenu]="false">
               <ng-template pTemplate="filter" let-value let-filter="filterCallback">
-                <p-multiSelect id="filterTaxInvoicePeriod" placeholder="Pilih" appendTo="body" [options]="months"
+                <p-multiSelect [attr.id]="hostId(m, 'filterTaxInvoicePeriod')" [inputId]="$any(focusId(m, 'filterTaxInvoicePeriod'))"
+                               placeholder="Pilih" appendTo="body" [options]="months" [display]="m.chips ? 'chip' : 'comma'"
                                [selectionLimit]="cfg.period_limit" [ngModel]="value" (onChange)="filter($event.value)"></p-multiSelect>
               </ng-template>
             </p-columnFilter>
@@ -49,7 +53,12 @@ const DEFAULTS = {
             <p-columnFilter id="filterPeriod" field="single" matchMode="equals" [showMenu]="false">
               <ng-template pTemplate="filter" let-value let-filter="filterCallback">
                 <p-dropdown placeholder="Pilih Masa" appendTo="body" [options]="singleOptions" [ngModel]="value"
-                            (onShow)="offerSingleOptions()" (onChange)="filter($event.value)"></p-dropdown>
+                            [editable]="m.editable" [filter]="m.editable"
+                            (onShow)="offerSingleOptions()" (onChange)="filter($event.value)">
+                  <ng-container *ngIf="m.label_template">
+                    <ng-template pTemplate="selectedItem" let-item><choice-label [look]="m.label_template" [option]="item"></choice-label></ng-template>
+                  </ng-container>
+                </p-dropdown>
               </ng-template>
             </p-columnFilter>
           </th>
@@ -81,6 +90,9 @@ export class ToolkitFiltersPage implements OnDestroy {
   private state = inject(PortalState);
   log = inject(EventLog);
   cfg = this.state.section('filters', DEFAULTS);
+  m = markup(this.state);
+  hostId = hostId;
+  focusId = focusId;
   months = MONTHS;
   singleOptions: string[] = this.cfg.options_after_ms > 0 ? [] : MONTHS;
   initialFilters: { [field: string]: FilterMetadata } = {
