@@ -121,7 +121,7 @@ int run(int argc, char** argv) {
     }
     bench::reset_peak_memory();
     const auto start = std::chrono::steady_clock::now();
-    portal::gabungkan_hasil_download(parts, true);
+    portal::gabungkan_hasil_download(parts, "");
     const double merge_seconds = seconds_since(start);
     std::printf("merge twelve %d-row exports (read, stack, write): %.3f s, peak %.0f MB\n", rows / 10, merge_seconds,
                 bench::peak_memory_mb());

@@ -64,10 +64,11 @@ struct Run {
     int masa_dilewati = 0;
     // Pages never exported: a table that was not ready, an "Error halaman", a Next that did not move.
     int halaman_terlewat = 0;
+    int pdf_terlewat = 0;  // rows still without their own PDF after the audit
 };
 
 bool lengkap(const Run& run) {
-    return run.ekspor.gagal() == 0 && run.masa_dilewati == 0 && run.halaman_terlewat == 0;
+    return run.ekspor.gagal() == 0 && run.masa_dilewati == 0 && run.halaman_terlewat == 0 && run.pdf_terlewat == 0;
 }
 
 // The counts of a run that did not get every export, in the words of the texts.
@@ -76,6 +77,7 @@ std::string ringkasan_sebagian(const Run& run) {
                        " ekspor Excel diterima, " + std::to_string(run.ekspor.gagal()) + " gagal, " +
                        std::to_string(run.masa_dilewati) + " masa dilewati";
     if (run.halaman_terlewat > 0) text += ", " + std::to_string(run.halaman_terlewat) + " halaman tidak terbaca";
+    if (run.pdf_terlewat > 0) text += ", " + std::to_string(run.pdf_terlewat) + " PDF tidak terunduh";
     return text;
 }
 
@@ -95,7 +97,8 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
     std::unique_ptr<portal::BrowserSession> driver;
     std::optional<portal::EksporMisi> ekspor;
     const config::UserStopMark stop;
-    bool semua_diterima = false;
+    // What the run missed, for the merge's line; a run that failed part-way missed what it did not reach.
+    std::string terlewat = "misi tidak selesai";
     try {
         services::catat_log(texts.start_line, "INIT");
         ekspor.emplace(config::settings().FOLDER_DOWNLOAD, [&driver](const std::filesystem::path& folder) {
@@ -115,7 +118,7 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
             portal::navigasi_paksa(*driver, texts.page_url);
             Run run{*driver, wait, *ekspor, tahun_target};
             body(run);
-            semua_diterima = lengkap(run);
+            terlewat = lengkap(run) ? "" : ringkasan_sebagian(run);
         } catch (const std::exception& e) {
             const std::string failure = e.what();
             if (ended_by_user(e, stop)) {
@@ -140,7 +143,7 @@ void run_mission(const MissionTexts& texts, const std::string& tahun_target, con
         if (callback_finish) callback_finish();
     } catch (...) {
     }
-    if (ekspor) portal::gabungkan_hasil_download(ekspor->berkas(), semua_diterima);
+    if (ekspor) portal::gabungkan_hasil_download(ekspor->berkas(), terlewat);
 }
 
 // Ticks the page's rows, asks for its export and waits for that export's workbook.
@@ -174,6 +177,7 @@ void teks_selesai(Run& run, const std::string& progress_done, const std::string&
     result.missed.add("ekspor", run.ekspor.gagal());
     result.missed.add("masa", run.masa_dilewati);
     result.missed.add("halaman", run.halaman_terlewat);
+    result.missed.add("PDF", run.pdf_terlewat);
     const auto ending = decide_ending(result);
     if (ending == Ending::complete) {
         config::set_progress_text(progress_done);
@@ -340,8 +344,11 @@ void invoice_pages(Run& run, InvoiceRun& invoices, const std::vector<std::string
                         portal::klik_script(driver, controls->select_all);
                         platform::pause_seconds(0.2);
                     });
-                    invoices.total_pdf_terunduh +=
+                    const auto pdf =
                         proses_pdf_faktur_masukan_halaman(driver, run.wait, chunk_str, run.tahun_target, halaman);
+                    invoices.total_pdf_terunduh += pdf.baru;
+                    run.pdf_terlewat += pdf.terlewat;
+                    if (pdf.terputus) ++run.halaman_terlewat;
                 }
                 const auto langkah = _cek_dan_pindah_halaman_berikutnya(driver, run.wait, halaman, chunk_str);
                 if (langkah.macet) ++run.halaman_terlewat;

@@ -97,10 +97,13 @@ bool download_row(portal::BrowserSession& driver, portal::BrowserWait& wait, int
     return false;
 }
 
-void audit(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& chunk_str,
-           const std::string& tahun_target, int halaman, int total, int& penambahan_pdf) {
+// Two passes download what the table still lacks, then a last look counts what
+// is missing still. Returns how many rows lack their own PDF.
+int audit(portal::BrowserSession& driver, portal::BrowserWait& wait, const std::string& chunk_str,
+          const std::string& tahun_target, int halaman, int total, int& penambahan_pdf) {
+    constexpr int kPasses = 2;
     const auto hal = std::to_string(halaman);
-    for (int pass = 1; pass <= 2; ++pass) {
+    for (int pass = 1;; ++pass) {
         _tunggu_download_aktif_selesai(output_folder(), 15);
         portal::hapus_file_sampah(output_folder());
         const auto baris_terlewat = missing_rows(driver, chunk_str, tahun_target);
@@ -108,7 +111,14 @@ void audit(portal::BrowserSession& driver, portal::BrowserWait& wait, const std:
             services::catat_log("   ✅ [AUDIT TABEL OK] Hal. " + hal + " (" + chunk_str + "): Seluruh " +
                                     std::to_string(total) + " PDF Faktur Masukan terverifikasi lengkap (100%).",
                                 "SUCCESS");
-            return;
+            return 0;
+        }
+        if (pass > kPasses) {
+            services::catat_log("   [AUDIT TABEL BELUM LENGKAP] Hal. " + hal + " (" + chunk_str + "): " +
+                                    std::to_string(baris_terlewat.size()) + " dari " + std::to_string(total) +
+                                    " PDF Faktur Masukan tidak terunduh.",
+                                "ERR");
+            return static_cast<int>(baris_terlewat.size());
         }
         std::string list_text;
         for (const auto& [idx, name] : baris_terlewat) list_text += (list_text.empty() ? "" : ", ") + baris(idx);
@@ -201,9 +211,10 @@ HasilUnduhBaris _unduh_pdf_satu_baris_masukan(portal::BrowserSession& driver, po
     return hasil;
 }
 
-int proses_pdf_faktur_masukan_halaman(portal::BrowserSession& driver, portal::BrowserWait& wait,
-                                      const std::string& chunk_str, const std::string& tahun_target, int halaman) {
-    int penambahan_pdf = 0;
+HasilPdfHalaman proses_pdf_faktur_masukan_halaman(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                                  const std::string& chunk_str, const std::string& tahun_target,
+                                                  int halaman) {
+    HasilPdfHalaman hasil;
     const auto hal = std::to_string(halaman);
     guarded(
         [&] {
@@ -220,19 +231,20 @@ int proses_pdf_faktur_masukan_halaman(portal::BrowserSession& driver, portal::Br
             for (int i : indexes) {
                 config::set_progress_text("Download PDF Faktur Masukan (" + chunk_str + ") - Hal " + hal + " (" +
                                           baris(i) + "/" + std::to_string(total) + ")");
-                if (!download_row(driver, wait, i, total, chunk_str, tahun_target, penambahan_pdf))
+                if (!download_row(driver, wait, i, total, chunk_str, tahun_target, hasil.baru))
                     services::catat_log("   [PENDING AUDIT] " + baris(i) +
                                             " belum terunduh, akan dicek ulang saat Audit Tabel.",
                                         "WARN");
                 platform::pause_seconds(0.6);
             }
-            audit(driver, wait, chunk_str, tahun_target, halaman, total, penambahan_pdf);
+            hasil.terlewat = audit(driver, wait, chunk_str, tahun_target, halaman, total, hasil.baru);
         },
         [&](const std::exception& e) {
             services::catat_log("   [ERR PDF MASUKAN] Kendala saat memproses PDF Hal. " + hal + ": " + e.what(),
                                 "ERR");
+            hasil.terputus = true;
         });
-    return penambahan_pdf;
+    return hasil;
 }
 
 }  // namespace pellum::modules::excel_prepop

@@ -32,10 +32,19 @@ HasilUnduhBaris _unduh_pdf_satu_baris_masukan(portal::BrowserSession& driver, po
                                               int index_baris, const std::string& fallback_masa,
                                               const std::string& fallback_tahun);
 
-// Every row's PDF of the current page, then up to two audit passes. Returns the
-// number of PDFs newly downloaded. Ordinary failures end in a log line; a
-// browser that is gone is thrown on.
-int proses_pdf_faktur_masukan_halaman(portal::BrowserSession& driver, portal::BrowserWait& wait,
-                                      const std::string& chunk_str, const std::string& tahun_target, int halaman);
+// What a page's PDFs came to: how many arrived new, how many rows still lack
+// their own PDF after the audit, and whether the page broke off before its audit.
+struct HasilPdfHalaman {
+    int baru = 0;
+    int terlewat = 0;
+    bool terputus = false;
+};
+
+// Every row's PDF of the current page, then up to two audit passes and a last
+// look at what is still missing. Ordinary failures end in a log line; a browser
+// that is gone is thrown on.
+HasilPdfHalaman proses_pdf_faktur_masukan_halaman(portal::BrowserSession& driver, portal::BrowserWait& wait,
+                                                  const std::string& chunk_str, const std::string& tahun_target,
+                                                  int halaman);
 
 }  // namespace pellum::modules::excel_prepop

@@ -71,7 +71,7 @@ std::optional<xlsx::Table> baca_satu_file(const fs::path& filepath) {
     }
 }
 
-void gabungkan_hasil_download(const std::vector<fs::path>& berkas_ekspor, bool semua_ekspor_tiba) {
+void gabungkan_hasil_download(const std::vector<fs::path>& berkas_ekspor, const std::string& yang_terlewat) {
     services::catat_log("Menggabungkan file Excel...", "MERGE");
     platform::pause_seconds(2);
     try {
@@ -94,13 +94,17 @@ void gabungkan_hasil_download(const std::vector<fs::path>& berkas_ekspor, bool s
         for (const auto& [file, table] : read) tables.push_back(table);
         const fs::path merged = write_merged(tumpuk_tabel(tables), folder);
         const auto name = merged.filename().string();
-        const std::size_t expected = berkas_ekspor.size();
-        if (semua_ekspor_tiba && read.size() == expected) {
+        std::vector<std::string> gaps;
+        if (!yang_terlewat.empty()) gaps.push_back(yang_terlewat);
+        if (read.size() < berkas_ekspor.size())
+            gaps.push_back(std::to_string(berkas_ekspor.size() - read.size()) + " file ekspor hilang atau rusak, " +
+                           std::to_string(read.size()) + " terbaca");
+        if (gaps.empty()) {
             services::catat_log("BERHASIL! File: " + name, "SUCCESS");
         } else {
-            services::catat_log("SEBAGIAN! File: " + name + " (hanya " + std::to_string(read.size()) +
-                                    " file ekspor terbaca; ada ekspor yang gagal atau rusak)",
-                                "WARN");
+            std::string why = gaps.front();
+            for (std::size_t i = 1; i < gaps.size(); ++i) why += "; " + gaps[i];
+            services::catat_log("SEBAGIAN! File: " + name + " (" + why + ")", "WARN");
         }
         for (const auto& [file, table] : read) {
             std::error_code ignored;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "xlsx/table.h"
@@ -16,8 +17,11 @@ std::optional<xlsx::Table> baca_satu_file(const std::filesystem::path& filepath)
 // Merges `berkas_ekspor`, the workbooks this mission's export clicks produced,
 // reading five at a time; writes the merged workbook under a name no other file
 // has, deletes the merged parts and opens the result. No other file is read,
-// moved or deleted. "BERHASIL" only when `semua_ekspor_tiba` and every part was
-// read; otherwise the line says the workbook is partial. Raises nothing.
-void gabungkan_hasil_download(const std::vector<std::filesystem::path>& berkas_ekspor, bool semua_ekspor_tiba);
+// moved or deleted. `yang_terlewat` says what the run missed (exports, months,
+// pages), empty when it missed nothing. "BERHASIL" only when it is empty and
+// every part was read; otherwise the line says the workbook is partial and why.
+// Raises nothing.
+void gabungkan_hasil_download(const std::vector<std::filesystem::path>& berkas_ekspor,
+                              const std::string& yang_terlewat);
 
 }  // namespace pellum::portal

@@ -308,6 +308,18 @@ TEST_P(PrepopMission, ARowWhosePdfNeverComesHoldsUpNoLaterRow) {
                        "04024030000100001)"));
     EXPECT_FALSE(logged("   ✅ [AUDIT TABEL OK] Hal. 1 (Maret): Seluruh 4 PDF Faktur Masukan terverifikasi lengkap (100%)."));
     for (const auto& name : files_in_output()) EXPECT_FALSE(name.starts_with("document")) << name;
+    // A row left without its PDF makes the run partial, in the merge's line too.
+    EXPECT_TRUE(logged("   [AUDIT TABEL BELUM LENGKAP] Hal. 1 (Maret): 1 dari 4 PDF Faktur Masukan tidak terunduh."));
+    const std::string summary = "1 dari 1 ekspor Excel diterima, 0 gagal, 0 masa dilewati, 1 PDF tidak terunduh";
+    EXPECT_EQ(config::progress_text(), "Misi Download Faktur Selesai Sebagian: " + summary + ".");
+    for (const auto& line : lines_at("SUCCESS")) EXPECT_FALSE(line.starts_with("BERHASIL!")) << line;
+    const auto warnings = lines_at("WARN");
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_TRUE(warnings.back().starts_with("SEBAGIAN! File: REKAP_DATA_")) << warnings.back();
+    EXPECT_TRUE(warnings.back().ends_with(" (" + summary + ")")) << warnings.back();
+    ASSERT_TRUE(telegram_.wait_for_messages(2));
+    EXPECT_EQ(telegram_texts().back(), "🤖 *PELLUM OPS*\n\n⚠️ *MISI SELESAI SEBAGIAN*\nDownload Prepop Faktur Pajak Masukan "
+                                       "(Excel + 3 PDF): " + summary + ".");
 }
 
 TEST_P(PrepopMission, OtherDocumentsGoMonthByMonthThroughEveryPage) {

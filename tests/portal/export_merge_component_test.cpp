@@ -83,7 +83,7 @@ TEST_F(MergeTest, MergesExactlyTheGivenExportsAndLeavesEveryOtherWorkbookAlone) 
     const std::string user_bytes = test::read_file(out() / "catatan saya.xlsx");
     test::write_file(out() / "slip.pdf", "%PDF");
 
-    gabungkan_hasil_download({out() / "export (1).xlsx", out() / "export (2).xlsx"}, true);
+    gabungkan_hasil_download({out() / "export (1).xlsx", out() / "export (2).xlsx"}, "");
 
     EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...",
                                                "SUCCESS BERHASIL! File: " + merged_names().back()}));
@@ -113,10 +113,17 @@ TEST_F(MergeTest, MergesExactlyTheGivenExportsAndLeavesEveryOtherWorkbookAlone) 
 
 TEST_F(MergeTest, AMissingOrDamagedExportMakesThePartialLineNotSuccess) {
     struct Case {
-        bool every_export_arrived;
+        const char* missed;
         bool damaged_part;
+        const char* why;
     };
-    for (const Case c : {Case{false, false}, Case{true, true}}) {
+    for (const Case c : {Case{"1 dari 2 ekspor Excel diterima, 0 gagal, 1 masa dilewati", false,
+                              "1 dari 2 ekspor Excel diterima, 0 gagal, 1 masa dilewati"},
+                         Case{"", true, "1 file ekspor hilang atau rusak, 1 terbaca"},
+                         Case{"2 dari 3 ekspor Excel diterima, 1 gagal, 0 masa dilewati", true,
+                              "2 dari 3 ekspor Excel diterima, 1 gagal, 0 masa dilewati; 1 file ekspor hilang atau "
+                              "rusak, 1 terbaca"}}) {
+        SCOPED_TRACE(c.why);
         for (const auto& e : fs::directory_iterator(out())) fs::remove(e.path());
         xlsx::write_table({{"Nomor"}, {{"A-1"}}}, out() / "export (1).xlsx");
         std::vector<fs::path> parts{out() / "export (1).xlsx"};
@@ -124,10 +131,9 @@ TEST_F(MergeTest, AMissingOrDamagedExportMakesThePartialLineNotSuccess) {
             test::write_file(out() / "export (2).xlsx", "PK damaged");
             parts.push_back(out() / "export (2).xlsx");
         }
-        gabungkan_hasil_download(parts, c.every_export_arrived);
+        gabungkan_hasil_download(parts, c.missed);
         ASSERT_EQ(merged_names().size(), 1u);
-        EXPECT_EQ(log().back(), "WARN SEBAGIAN! File: " + merged_names().front() +
-                                    " (hanya 1 file ekspor terbaca; ada ekspor yang gagal atau rusak)");
+        EXPECT_EQ(log().back(), "WARN SEBAGIAN! File: " + merged_names().front() + " (" + c.why + ")");
         EXPECT_FALSE(fs::exists(out() / "export (1).xlsx"));
         EXPECT_EQ(fs::exists(out() / "export (2).xlsx"), c.damaged_part);  // what was not merged stays
     }
@@ -135,9 +141,9 @@ TEST_F(MergeTest, AMissingOrDamagedExportMakesThePartialLineNotSuccess) {
 
 TEST_F(MergeTest, NoExportOrOnlyVanishedOnes) {
     xlsx::write_table({{"A"}, {{"1"}}}, out() / "old.xlsx");
-    gabungkan_hasil_download({}, true);
+    gabungkan_hasil_download({}, "");
     EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "WARN Tidak ada file baru."}));
-    gabungkan_hasil_download({out() / "gone.xlsx"}, false);
+    gabungkan_hasil_download({out() / "gone.xlsx"}, "0 dari 1 ekspor Excel diterima, 1 gagal, 0 masa dilewati");
     EXPECT_EQ(log().back(), "WARN Tidak ada file baru.");
     EXPECT_EQ(names(), (std::vector<std::string>{"old.xlsx"}));
     EXPECT_TRUE(desktop_->opened.empty());
@@ -146,7 +152,7 @@ TEST_F(MergeTest, NoExportOrOnlyVanishedOnes) {
 TEST_F(MergeTest, NoReadableExportWritesAndDeletesNothing) {
     test::write_file(out() / "a.xlsx", "not a workbook");
     test::write_file(out() / "b.xlsx", "");
-    gabungkan_hasil_download({out() / "a.xlsx", out() / "b.xlsx"}, true);
+    gabungkan_hasil_download({out() / "a.xlsx", out() / "b.xlsx"}, "");
     EXPECT_EQ(log(), (std::vector<std::string>{"MERGE Menggabungkan file Excel...", "ERR Gagal menggabungkan."}));
     EXPECT_EQ(names(), (std::vector<std::string>{"a.xlsx", "b.xlsx"}));
 }
@@ -158,7 +164,7 @@ TEST_F(MergeTest, AMergeInTheSameSecondAsAnotherNeverReplacesIt) {
         test::write_file(out() / ("REKAP_DATA_" + std::to_string(s) + ".xlsx"), "earlier merge " + std::to_string(s));
     }
     xlsx::write_table({{"A"}, {{"1"}}}, out() / "export.xlsx");
-    gabungkan_hasil_download({out() / "export.xlsx"}, true);
+    gabungkan_hasil_download({out() / "export.xlsx"}, "");
     for (long long s = now; s <= now + 3; ++s) {
         const std::string name = "REKAP_DATA_" + std::to_string(s) + ".xlsx";
         EXPECT_EQ(test::read_file(out() / name), "earlier merge " + std::to_string(s));
@@ -173,7 +179,7 @@ TEST_F(MergeTest, AMergedWorkbookThatCannotBeWrittenIsAnErrorLineAndKeepsThePart
     auto s = config::settings();
     s.FOLDER_DOWNLOAD = out() / "export.xlsx";  // not a folder
     config::install_settings(s);
-    gabungkan_hasil_download({out() / "export.xlsx"}, true);
+    gabungkan_hasil_download({out() / "export.xlsx"}, "");
     ASSERT_EQ(log().size(), 2u);
     EXPECT_EQ(log()[1].rfind("ERR Error Merge: ", 0), 0u) << log()[1];
     EXPECT_TRUE(fs::exists(out() / "export.xlsx"));
