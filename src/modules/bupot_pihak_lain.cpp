@@ -120,6 +120,9 @@ void choose_slip_type(webdriver::Session& driver, webdriver::BrowserWait& wait) 
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt > 0) close_open_panel(driver);
         open_slip_type_list(driver, wait);
+        // An option clicked while its panel still opens leaves the panel on the
+        // page after the component took it for closed.
+        portal::tunggu_panel_terbuka(wait);
         driver.execute(kScriptClick, {wait.until_clickable(By::xpath("//li[contains(., 'BPPU')]"))});
         platform::pause_seconds(0.8);
         if (slip_type_shown(driver, wait)) return;
