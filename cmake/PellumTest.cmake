@@ -28,9 +28,9 @@ function(pellum_add_test name)
     set(extra_properties " RESOURCE_LOCK ${name}")
   endif()
   # A browser test drives Chromium, chromedriver and a fake portal at once: counted as
-  # two, a full machine's worth of them no longer starves their downloads of time.
+  # three, a full machine's worth of them no longer starves their downloads of time.
   if(T_KIND STREQUAL "browser")
-    string(APPEND extra_properties " PROCESSORS 2")
+    string(APPEND extra_properties " PROCESSORS 3")
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_folder})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pellum_test_support GTest::gmock GTest::gtest_main)
